@@ -1,0 +1,60 @@
+#include "browser/Module1.h"
+
+#include "browser/frmMain.h"
+
+#include <QLineEdit>
+
+namespace Module1 {
+
+namespace {
+
+const QString TypedPlaceholder = QStringLiteral("WRENFOLD125");
+const QString PlusPlaceholder = QStringLiteral("WRENFOLD25");
+
+// The query's UTF-8 bytes, all but A-Z a-z 0-9 - . _ ~ as %XX, a blank as given.
+QString Encode(const QString &query, const char *blank)
+{
+    QByteArray encoded;
+    for (const char byte : query.toUtf8()) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c == ' ')
+            encoded += blank;
+        else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                 c == '-' || c == '.' || c == '_' || c == '~')
+            encoded += static_cast<char>(c);
+        else
+            encoded += '%' + QByteArray::number(c, 16).rightJustified(2, '0').toUpper();
+    }
+    return QString::fromLatin1(encoded);
+}
+
+} // namespace
+
+QString BuildSearchUrl(int16_t N)
+{
+    return FillTemplate(EngineUrls.Item(N).value_or(QString()),
+                        frmMain::instance().txtSearch->text());
+}
+
+// Both placeholders in one pass over the template, so nothing inserted is scanned again.
+QString FillTemplate(const QString &pattern, const QString &query)
+{
+    const QString typed = Encode(query, "%20");
+    const QString plus = Encode(query, "+");
+    QString url;
+    for (qsizetype at = 0; at < pattern.size();) {
+        const QStringView rest = QStringView(pattern).sliced(at);
+        if (rest.startsWith(TypedPlaceholder)) {
+            url += typed;
+            at += TypedPlaceholder.size();
+        } else if (rest.startsWith(PlusPlaceholder)) {
+            url += plus;
+            at += PlusPlaceholder.size();
+        } else {
+            url += pattern.at(at++);
+        }
+    }
+    return url;
+}
+
+} // namespace Module1

@@ -1,0 +1,19 @@
+#include "browser/StartUp.h"
+
+#include "browser/frmSplash.h"
+#include "platform/SystemError.h"
+
+#include <QMessageBox>
+
+bool StartUp()
+{
+    try {
+        frmSplash::instance();
+        return true;
+    } catch (const platform::SystemError &error) {
+        frmSplash::unload();
+        QMessageBox::critical(nullptr, QStringLiteral("Wrenfold 2.5"),
+                              QString::fromLocal8Bit(error.what()));
+        return false;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "browser/SingleForm.h"
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The program's about box: the about picture, the version, the disclaimer, OK and the link
+// to the maker's web site.
+class frmAbout : public QDialog, public SingleForm<frmAbout> {
+    Q_OBJECT
+
+public:
+    frmAbout();
+
+    void Command1_Click();
+    void Label8_Click();
+
+    QLabel *Image1;
+    QFrame *Line2;
+    QFrame *Line1;
+    QLabel *Label7;
+    QLabel *lblVersion;
+    QPushButton *Command1;
+    QLabel *Label8;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "browser/SingleForm.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QPixmap;
+class QPushButton;
+
+namespace platform {
+class WebBrowser;
+}
+
+// The main window: the top panel with toolbar, query row and engine frames over the area
+// that holds the result windows.
+class frmMain : public QMainWindow, public SingleForm<frmMain> {
+    Q_OBJECT
+
+public:
+    frmMain();
+
+    void Form_Load();
+    void checknone();
+
+    // The engine check box of engine n, 1 to 50.
+    QCheckBox *Check(int n) const { return checks.at(n - 1); }
+
+    void TileVertically();
+
+    // A button shows a picture in place of a caption.
+    static void setFace(QPushButton *button, const QPixmap &face);
+
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void Command8_Click();
+    void Command9_Click();
+    void Command10_Click();
+    void Command11_Click();
+    void Command12_Click();
+    void Command13_Click();
+
+    int16_t se = 0;
+
+    QWidget *Picture1;
+    QMdiArea *mdiArea;
+    QPushButton *Command1;
+    QPushButton *Command2;
+    QPushButton *Command3;
+    QPushButton *Command4;
+    QPushButton *Command5;
+    QPushButton *Command6;
+    QPushButton *Command7;
+    QPushButton *Command8;
+    QPushButton *Command9;
+    QPushButton *Command10;
+    QPushButton *Command11;
+    QPushButton *Command12;
+    QPushButton *Command13;
+    QCheckBox *chkFlickguard;
+    QLabel *lblFlickguard;
+    QLineEdit *txtSearch;
+    QLabel *sedown;
+    QLabel *seup;
+    QGroupBox *Frame1;
+    QGroupBox *Frame2;
+    QGroupBox *Frame3;
+    QLabel *Label2;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    platform::WebBrowser *ActiveBrowser() const;
+    void createToolbarRow();
+    void createQueryRow();
+    void createEngineFrames();
+    void createPresetRow();
+    void setFocusOrder();
+
+    std::array<QCheckBox *, 50> checks{};
+};

@@ -1,0 +1,228 @@
+#include "browser/frmMain.h"
+
+#include "browser/Module1.h"
+#include "platform/Twips.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+const QColor PanelGrey(224, 224, 224);
+
+QString picture(const char *name)
+{
+    return QStringLiteral(":/browser/pictures/") + QLatin1String(name);
+}
+
+void setBackColour(QWidget *control, const QColor &colour)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Button, colour);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+void setForeColour(QWidget *control, const QColor &colour)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    control->setPalette(palette);
+}
+
+template <class Control>
+Control *newControl(QWidget *parent, const char *name, const twips::Rect &placement)
+{
+    auto *control = new Control(parent);
+    control->setObjectName(QLatin1String(name));
+    twips::place(control, placement);
+    return control;
+}
+
+QPushButton *faceButton(QWidget *parent, const char *name, const char *face,
+                        const twips::Rect &placement, const QColor &back)
+{
+    auto *button = newControl<QPushButton>(parent, name, placement);
+    frmMain::setFace(button, QPixmap(picture(face)));
+    if (back.isValid())
+        setBackColour(button, back);
+    return button;
+}
+
+// Widths of the engine boxes, engine 1 first.
+constexpr std::array<float, 50> CheckWidths = {
+    1155, 1155, 1185, 1245, 1215, 1425, 1215, 1155, 1215, 1185, 1215, 1245, 1455,
+    1215, 1215, 1185, 1065, 1305, 1215, 1455, 1185, 1155, 1185, 1095, 1245, 1275,
+    1455, 1215, 1155, 1125, 1155, 1275, 1215, 1455, 1155, 1185, 1155, 1245, 1245,
+    855,  1065, 1005, 1335, 1335, 1605, 1275, 1005, 1245, 1155, 1395};
+constexpr std::array<float, 7> CheckColumns = {90, 1380, 2670, 3960, 5340, 6690, 8280};
+constexpr float CheckHeight = 255;
+
+} // namespace
+
+frmMain::frmMain()
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Wrenfold 2.5"));
+    setWindowIcon(QIcon(picture("icon.png")));
+    resize(twips::toPixels(10260), twips::toPixels(6090));
+    setWindowState(Qt::WindowMaximized);
+
+    auto *client = new QWidget(this);
+    auto *layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Picture1 = new QWidget(client);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFocusPolicy(Qt::TabFocus);
+    setBackColour(Picture1, PanelGrey);
+    setForeColour(Picture1, Qt::black);
+    mdiArea = new QMdiArea(client);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setBackground(QColor(128, 128, 128));
+    layout->addWidget(Picture1);
+    layout->addWidget(mdiArea, 1);
+    setCentralWidget(client);
+    twips::setHeight(Picture1, 1335);
+
+    createToolbarRow();
+    createQueryRow();
+    createEngineFrames();
+    createPresetRow();
+    setFocusOrder();
+}
+
+void frmMain::setFace(QPushButton *button, const QPixmap &face)
+{
+    button->setIcon(QIcon(face));
+    button->setIconSize(face.size());
+}
+
+void frmMain::createToolbarRow()
+{
+    Command1 = faceButton(Picture1, "Command1", "face-new.png", {0, 0, 975, 435}, PanelGrey);
+    Command2 = faceButton(Picture1, "Command2", "face-back.png", {960, 0, 1155, 435}, Qt::black);
+    Command3 = faceButton(Picture1, "Command3", "face-forward.png", {2100, 0, 1575, 435}, PanelGrey);
+    Command4 = faceButton(Picture1, "Command4", "face-refresh.png", {3660, 0, 1245, 435}, PanelGrey);
+    Command5 = faceButton(Picture1, "Command5", "face-stop.png", {4890, 0, 825, 435}, PanelGrey);
+    Command11 = faceButton(Picture1, "Command11", "face-print.png", {5700, 0, 825, 435}, PanelGrey);
+    Command6 = faceButton(Picture1, "Command6", "face-about.png", {6510, 0, 1035, 435}, PanelGrey);
+
+    chkFlickguard = newControl<QCheckBox>(Picture1, "chkFlickguard", {7560, 0, 1125, 225});
+    chkFlickguard->setText(QStringLiteral("Flickguard"));
+    chkFlickguard->setChecked(true);
+    setBackColour(chkFlickguard, PanelGrey);
+
+    lblFlickguard = newControl<QLabel>(Picture1, "lblFlickguard", {7560, 210, 1125, 195});
+    lblFlickguard->setText(QStringLiteral("Flickguarded: 0"));
+    lblFlickguard->adjustSize();
+
+    Command9 = faceButton(Picture1, "Command9", "face-flickguard.png", {8730, 0, 1665, 435}, {});
+
+    connect(Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmMain::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &frmMain::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &frmMain::Command5_Click);
+    connect(Command11, &QPushButton::clicked, this, &frmMain::Command11_Click);
+    connect(Command6, &QPushButton::clicked, this, &frmMain::Command6_Click);
+    connect(Command9, &QPushButton::clicked, this, &frmMain::Command9_Click);
+}
+
+void frmMain::createQueryRow()
+{
+    txtSearch = newControl<QLineEdit>(Picture1, "txtSearch", {60, 600, 2865, 375});
+    QPalette palette = txtSearch->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    txtSearch->setPalette(palette);
+
+    Command8 = faceButton(Picture1, "Command8", "face-search.png", {2910, 570, 1905, 465}, Qt::black);
+    Command7 = faceButton(Picture1, "Command7", "sedown.png", {4800, 570, 2865, 465}, PanelGrey);
+
+    sedown = newControl<QLabel>(Picture1, "sedown", {4320, 1110, 2805, 450});
+    sedown->setPixmap(QPixmap(picture("sedown.png")));
+    sedown->hide();
+    seup = newControl<QLabel>(Picture1, "seup", {5520, 1140, 2805, 450});
+    seup->setPixmap(QPixmap(picture("seup.png")));
+    seup->hide();
+
+    connect(Command8, &QPushButton::clicked, this, &frmMain::Command8_Click);
+    connect(Command7, &QPushButton::clicked, this, &frmMain::Command7_Click);
+}
+
+void frmMain::createEngineFrames()
+{
+    Frame2 = newControl<QGroupBox>(Picture1, "Frame2", {120, 1350, 9705, 1815});
+    Frame2->setTitle(QStringLiteral("Normal Searches"));
+    Frame1 = newControl<QGroupBox>(Picture1, "Frame1", {120, 3240, 9705, 885});
+    Frame1->setTitle(QStringLiteral("Shopping Searches"));
+    Frame3 = newControl<QGroupBox>(Picture1, "Frame3", {120, 4170, 9705, 615});
+    Frame3->setTitle(QStringLiteral("Audio Searches"));
+    for (QGroupBox *frame : {Frame1, Frame2, Frame3}) {
+        setBackColour(frame, PanelGrey);
+        setForeColour(frame, Qt::black);
+    }
+
+    auto place = [this](int n, QGroupBox *frame, float left, float top) {
+        const QByteArray name = "Check" + QByteArray::number(n);
+        QCheckBox *box = newControl<QCheckBox>(frame, name.constData(),
+                                           {left, top, CheckWidths.at(n - 1), CheckHeight});
+        setBackColour(box, PanelGrey);
+        checks.at(n - 1) = box;
+    };
+    for (int n = 1; n <= Module1::LastNormalEngine; ++n)
+        place(n, Frame2, CheckColumns.at((n - 1) % 7), 240.0f + 240.0f * float((n - 1) / 7));
+    for (int n = 40; n <= 46; ++n)
+        place(n, Frame1, CheckColumns.at(n - 40), 240);
+    place(47, Frame1, 90, 510);
+    place(48, Frame3, 90, 270);
+    place(49, Frame3, 1410, 270);
+    place(50, Frame3, 2670, 270);
+}
+
+void frmMain::createPresetRow()
+{
+    Label2 = newControl<QLabel>(Picture1, "Label2", {120, 4860, 6165, 180});
+    Label2->setText(QStringLiteral("Note: Wrenfold limits you to using up to 25 search engines "
+                                   "at a time due to memory purposes."));
+    QFont noteFont(QStringLiteral("Arial"));
+    noteFont.setPointSizeF(6.75);
+    Label2->setFont(noteFont);
+    setForeColour(Label2, QColor(255, 0, 0));
+    Label2->adjustSize();
+
+    Command10 = faceButton(Picture1, "Command10", "face-default25.png", {120, 5100, 1635, 435}, PanelGrey);
+    Command12 = faceButton(Picture1, "Command12", "face-allshopping.png", {1740, 5100, 2055, 435}, PanelGrey);
+    Command13 = faceButton(Picture1, "Command13", "face-allmp3.png", {3780, 5100, 1275, 435}, PanelGrey);
+
+    connect(Command10, &QPushButton::clicked, this, &frmMain::Command10_Click);
+    connect(Command12, &QPushButton::clicked, this, &frmMain::Command12_Click);
+    connect(Command13, &QPushButton::clicked, this, &frmMain::Command13_Click);
+}
+
+void frmMain::setFocusOrder()
+{
+    std::vector<QWidget *> order = {Picture1, Command1, Command6, Command2, Command3,
+                                    Command4, Command5, Check(44), Check(43), Check(42),
+                                    Check(41), Check(40), Command7, Command8, txtSearch};
+    for (int n = 1; n <= 37; ++n)
+        order.push_back(Check(n));
+    const std::vector<QWidget *> rest = {Check(45), Check(47), Check(48), Check(50), Check(49),
+                                         Command10, Command12, Command13, Check(38), Check(39),
+                                         Check(46), chkFlickguard, Command9, Command11};
+    order.insert(order.end(), rest.begin(), rest.end());
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}

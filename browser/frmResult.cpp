@@ -1,0 +1,139 @@
+#include "browser/frmResult.h"
+
+#include "browser/Module1.h"
+#include "browser/frmMain.h"
+#include "platform/Twips.h"
+#include "platform/WebBrowser.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+const QColor FormGrey(224, 224, 224);
+
+constexpr Qt::WindowFlags ChildFrame = Qt::SubWindow | Qt::CustomizeWindowHint
+    | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+    | Qt::WindowCloseButtonHint;
+
+QFont formFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+void setColours(QWidget *control, QPalette::ColorRole back, QPalette::ColorRole fore)
+{
+    QPalette palette = control->palette();
+    palette.setColor(back, FormGrey);
+    palette.setColor(fore, Qt::black);
+    control->setPalette(palette);
+}
+
+} // namespace
+
+frmResult::frmResult()
+{
+    setObjectName(QStringLiteral("frmResult"));
+    setColours(this, QPalette::Window, QPalette::WindowText);
+    setAutoFillBackground(true);
+    setFont(formFont());
+
+    WebBrowser1 = new platform::WebBrowser(this);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    twips::place(WebBrowser1, {30, 30, 4305, 2655});
+
+    txtText = new QLineEdit(this);
+    txtText->setObjectName(QStringLiteral("txtText"));
+    txtText->setReadOnly(true);
+    setColours(txtText, QPalette::Base, QPalette::Text);
+    twips::place(txtText, {30, 3210, 4005, 315});
+
+    connect(WebBrowser1, &platform::WebBrowser::NewWindow2, this,
+            &frmResult::WebBrowser1_NewWindow2);
+    connect(WebBrowser1, &platform::WebBrowser::StatusTextChange, this,
+            &frmResult::WebBrowser1_StatusTextChange);
+
+    child = frmMain::instance().mdiArea->addSubWindow(this, ChildFrame);
+    child->setWindowTitle(QStringLiteral("Seach Results"));
+    child->setWindowIcon(QIcon(QStringLiteral(":/browser/pictures/icon.png")));
+    child->installEventFilter(this);
+    // released at the end of the program, before the browsers' shared profile
+    connect(qApp, &QCoreApplication::aboutToQuit, child, &QObject::deleteLater);
+    Form_Load();
+}
+
+frmResult *frmResult::of(QMdiSubWindow *window)
+{
+    return window ? qobject_cast<frmResult *>(window->widget()) : nullptr;
+}
+
+QString frmResult::Caption() const
+{
+    return child->windowTitle();
+}
+
+void frmResult::setCaption(const QString &caption)
+{
+    child->setWindowTitle(caption);
+}
+
+void frmResult::Show()
+{
+    child->show();
+}
+
+void frmResult::Unload()
+{
+    child->close();
+}
+
+// The outer size is the child window's, title bar and frame included.
+void frmResult::Form_Load()
+{
+    twips::setHeight(child, 3960);
+    twips::setWidth(child, 4530);
+}
+
+// Each step reads back what the one before left: a refused size keeps the old one.
+void frmResult::Form_Resize()
+{
+    const twips::Rect outer = twips::placement(child);
+    twips::setHeight(WebBrowser1, outer.Height - 800.0f);
+    twips::setWidth(WebBrowser1, outer.Width - 150.0f);
+    twips::setWidth(txtText, twips::placement(WebBrowser1).Width);
+    const twips::Rect browser = twips::placement(WebBrowser1);
+    twips::setTop(txtText, browser.Top + browser.Height);
+}
+
+void frmResult::WebBrowser1_NewWindow2(bool &Cancel)
+{
+    frmMain &main = frmMain::instance();
+    if (main.chkFlickguard->checkState() != Qt::Checked)
+        return;
+    Cancel = true;
+    Module1::Raise(Module1::BlockedPopupCount);
+    main.lblFlickguard->setText(QStringLiteral("Flickguarded: ")
+                                + QString::number(Module1::BlockedPopupCount));
+    main.lblFlickguard->adjustSize();
+}
+
+void frmResult::WebBrowser1_StatusTextChange(const QString &Text)
+{
+    txtText->setText(Text);
+    txtText->setCursorPosition(0); // a long address shows from its start
+}
+
+bool frmResult::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == child && event->type() == QEvent::Resize)
+        Form_Resize();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,95 @@
+#include "platform/WebBrowser.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+namespace platform {
+
+namespace {
+
+constexpr int PrintCommand = 6;
+
+} // namespace
+
+WebBrowser::WebBrowser(QWidget *parent) : QWebEngineView(parent)
+{
+    setPage(new QWebEnginePage(sharedProfile(), this));
+    connect(page(), &QWebEnginePage::linkHovered, this, &WebBrowser::StatusTextChange);
+    connect(page(), &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo &loading) {
+                if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                    emit StatusTextChange(QStringLiteral("Opening page ") + loading.url().toString()
+                                          + QStringLiteral("..."));
+                else
+                    emit StatusTextChange(QStringLiteral("Done"));
+            });
+    connect(this, &QWebEngineView::printFinished, this, [this] { printer.reset(); });
+}
+
+WebBrowser::~WebBrowser() = default;
+
+void WebBrowser::Navigate(const QString &url)
+{
+    load(QUrl::fromUserInput(url));
+}
+
+void WebBrowser::GoBack()
+{
+    back();
+}
+
+void WebBrowser::GoForward()
+{
+    forward();
+}
+
+void WebBrowser::Refresh()
+{
+    reload();
+}
+
+void WebBrowser::Stop()
+{
+    stop();
+}
+
+void WebBrowser::ExecWB(int command, int)
+{
+    if (command != PrintCommand || printer) // one print at a time
+        return;
+    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        print(printer.get());
+    else
+        printer.reset();
+}
+
+QWebEngineProfile *WebBrowser::sharedProfile()
+{
+    static QWebEngineProfile *const profile = new QWebEngineProfile(qApp);
+    return profile;
+}
+
+// A window the handlers let through opens on its own, outside the main window: the program
+// keeps no hold on it, and it neither keeps the program alive nor outlives its closing.
+QWebEngineView *WebBrowser::createWindow(QWebEnginePage::WebWindowType)
+{
+    bool Cancel = false;
+    emit NewWindow2(Cancel);
+    if (Cancel)
+        return nullptr;
+    auto *window = new WebBrowser;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+    connect(window, &QWebEngineView::titleChanged, window, &QWidget::setWindowTitle);
+    // released before the shared profile, which goes with the application
+    connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
+    window->show();
+    return window;
+}
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "support/HttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace testsupport {
+
+// A fresh program for each test: a program folder of its own, a loopback server as the
+// maker's server, empty lists and counts, no form loaded and a clock that makes the
+// start-up's pause short. Message boxes that appear are recorded and closed.
+class ProgramFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString listPath() const;
+    void writeList(const QByteArray &content) const;
+    void serveList(const std::string &content);
+
+    // The start-up as the program runs it; true when it reached the main window.
+    bool startUp();
+
+    QTemporaryDir folder;
+    HttpServer server;
+    QStringList messages;
+};
+
+// Unloads every form and clears the program-wide lists and counts.
+void resetProgram();
+
+} // namespace testsupport

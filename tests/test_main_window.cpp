@@ -1,0 +1,146 @@
+#include "support/ProgramFixture.h"
+
+#include "browser/Module1.h"
+#include "browser/frmMain.h"
+#include "browser/frmSplash.h"
+#include "platform/Clock.h"
+#include "platform/Twips.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+using testsupport::ProgramFixture;
+
+namespace {
+
+std::set<int> tickedEngines()
+{
+    std::set<int> ticked;
+    for (int n = 1; n <= 50; ++n) {
+        if (frmMain::instance().Check(n)->isChecked())
+            ticked.insert(n);
+    }
+    return ticked;
+}
+
+void setDefaults(const std::vector<QString> &entries)
+{
+    Module1::DefaultEngines = {};
+    for (int v = 0; v < 25; ++v)
+        Module1::DefaultEngines.Add(v < int(entries.size()) ? entries[v] : QString());
+}
+
+} // namespace
+
+using MainWindow = ProgramFixture;
+
+TEST_F(MainWindow, DefaultEnginesTickByTextEquality)
+{
+    const struct {
+        const char *name;
+        std::vector<QString> entries;
+        std::set<int> ticked;
+    } cases[] = {
+        {"repeated entry", {"3", "12", "3"}, {3, 12}},
+        {"shopping, audio and zero", {"41", "50", "0"}, {}},
+        {"not plain decimal", {"07", "7 ", " 7", "+7", "7.0", "-7"}, {}},
+        {"first and last normal engines", {"1", "39", "40"}, {1, 39}},
+        {"all empty", {}, {}},
+    };
+    frmMain &main = frmMain::instance();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        main.checknone();
+        setDefaults(c.entries);
+        Module1::SelectDefaultEngines();
+        EXPECT_EQ(tickedEngines(), c.ticked);
+    }
+}
+
+TEST_F(MainWindow, SelectDefaultEnginesOnlyAddsTicks)
+{
+    frmMain &main = frmMain::instance();
+    main.Check(45)->setChecked(true);
+    main.Check(3)->setChecked(true);
+    setDefaults({"3", "5"});
+
+    Module1::SelectDefaultEngines();
+
+    EXPECT_EQ(tickedEngines(), (std::set<int>{3, 5, 45}));
+}
+
+TEST_F(MainWindow, ChecknoneClearsOnlyTheEngineBoxes)
+{
+    frmMain &main = frmMain::instance();
+    for (int n = 1; n <= 50; n += 7)
+        main.Check(n)->setChecked(true);
+    main.Check(1)->setText("Named");
+    const int panelHeight = main.Picture1->height();
+
+    main.checknone();
+
+    EXPECT_TRUE(tickedEngines().empty());
+    EXPECT_TRUE(main.chkFlickguard->isChecked());
+    EXPECT_EQ(main.Check(1)->text(), "Named");
+    EXPECT_EQ(main.Picture1->height(), panelHeight);
+}
+
+TEST_F(MainWindow, EnterInTheQueryBoxOrOnAnEngineBoxSearches)
+{
+    frmMain &main = frmMain::instance();
+    main.show();
+    main.checknone();
+    for (QWidget *focus : {static_cast<QWidget *>(main.txtSearch),
+                           static_cast<QWidget *>(main.Check(1))}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        main.Command1_Click();
+        main.activateWindow();
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_EQ(main.Picture1->height(), twips::toPixels(435)) << "a search collapses the panel";
+    }
+}
+
+// A pause starts from the clock rounded half to even and ends at the first reading that
+// lies Duration past that start, or at midnight.
+TEST(Pause, StartsFromTheRoundedSecondAndEndsDurationLater)
+{
+    const struct {
+        double begin;
+        double start;
+    } cases[] = {{100.4, 100}, {100.6, 101}, {100.5, 100}, {101.5, 102}};
+    frmSplash splash;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.begin);
+        std::vector<double> readings;
+        platform::timeOfDay() = [&] {
+            readings.push_back(c.begin + 0.05 * double(readings.size()));
+            return readings.back();
+        };
+        splash.Pause(1);
+        ASSERT_GE(readings.size(), 3u);
+        EXPECT_GE(readings.back() - c.start, 1.0);
+        EXPECT_LT(readings[readings.size() - 2] - c.start, 1.0);
+    }
+    platform::timeOfDay() = platform::secondsSinceMidnight;
+}
+
+TEST(Pause, EndsWhenTheClockPassesMidnight)
+{
+    frmSplash splash;
+    std::vector<double> readings;
+    platform::timeOfDay() = [&] {
+        const double reading = 86399.7 + 0.05 * double(readings.size());
+        readings.push_back(reading >= 86400 ? reading - 86400 : reading);
+        return readings.back();
+    };
+    splash.Pause(1);
+    EXPECT_LT(readings.back(), 1.0);
+    EXPECT_GT(readings[readings.size() - 2], 86399.0);
+    platform::timeOfDay() = platform::secondsSinceMidnight;
+}
