@@ -1,5 +1,6 @@
 #include "browser/frmAbout.h"
 #include "browser/frmAboutFG.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -326,7 +327,7 @@ TEST_F(Link, EachClickStartsTheOpenerWithTheSiteAddressAndLeavesTheBoxOpen)
     EXPECT_TRUE(frmAbout::isLoaded());
     EXPECT_TRUE(box.isVisible());
 
-    EXPECT_TRUE(QTest::qWaitFor([this] { return starts().size() >= 2; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([this] { return starts().size() >= 2; }, 5000));
     QTest::qWait(200); // room for a start too many to show
     const QString oneStart = QStringLiteral("1 ") + Site;
     EXPECT_EQ(starts(), QStringList({oneStart, oneStart}));

@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "support/PrintQt.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@
 
 using namespace std::string_literals;
 using platform::IniFile;
-
-void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

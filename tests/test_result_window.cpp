@@ -1,4 +1,5 @@
 #include "support/ProgramFixture.h"
+#include "support/Wait.h"
 
 #include "browser/Module1.h"
 #include "browser/frmMain.h"
@@ -66,7 +67,7 @@ bool navigated(platform::WebBrowser *browser, const QString &url)
 {
     QSignalSpy finished(browser, &QWebEngineView::loadFinished);
     browser->Navigate(url);
-    return QTest::qWaitFor([&] { return !finished.isEmpty(); }, LoadTimeout)
+    return testsupport::waitFor([&] { return !finished.isEmpty(); }, LoadTimeout)
         && finished.first().first().toBool();
 }
 
@@ -148,7 +149,7 @@ protected:
 
     bool waitForLabel(const QString &text)
     {
-        return QTest::qWaitFor([&] { return flickguardLabel() == text; }, LoadTimeout);
+        return testsupport::waitFor([&] { return flickguardLabel() == text; }, LoadTimeout);
     }
 };
 
@@ -218,7 +219,7 @@ TEST_F(ResultWindow, FollowsWhenMaximisedAndRestored)
     QMdiSubWindow *child = form->childWindow();
 
     child->showMaximized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return child->isMaximized(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return child->isMaximized(); }, 5000));
     const QSize area = frmMain::instance().mdiArea->viewport()->size();
     const float width = twips::fromPixels(area.width());
     const float height = twips::fromPixels(area.height());
@@ -256,11 +257,11 @@ TEST_F(ResultWindow, LetsPopUpsThroughUnlessTickedAndCountsOnAfterwards)
         frmMain::instance().chkFlickguard->setCheckState(state);
         const size_t before = popUpWindows().size();
         form->WebBrowser1->Refresh();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return popUpWindows().size() == before + 1; },
+        ASSERT_TRUE(testsupport::waitFor([&] { return popUpWindows().size() == before + 1; },
                                     LoadTimeout));
         EXPECT_EQ(popUpWindows().back()->parentWidget(), nullptr);
         EXPECT_EQ(frmMain::instance().mdiArea->subWindowList().size(), 1);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return server.received("/popup-c"); }, LoadTimeout));
+        EXPECT_TRUE(testsupport::waitFor([&] { return server.received("/popup-c"); }, LoadTimeout));
         EXPECT_EQ(Module1::BlockedPopupCount, 1);
         EXPECT_EQ(flickguardLabel(), "Flickguarded: 1");
     }
@@ -312,18 +313,18 @@ TEST_F(ResultWindow, StatusLineShowsTheLoadAndTheHoveredLink)
     const QString address = server.url("/link-in-the-corner");
 
     ASSERT_TRUE(navigated(form->WebBrowser1, address));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->txtText->text() == "Done"; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return form->txtText->text() == "Done"; }, 5000));
     EXPECT_EQ(shown.value(0), "Opening page " + address + "...");
 
     if (QGuiApplication::platformName() == "offscreen")
         GTEST_SKIP() << "the offscreen platform reports no hovered links";
     QWidget *surface = form->WebBrowser1->focusProxy();
     QTest::mouseMove(surface, QPoint(20, 20));
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(testsupport::waitFor(
         [&] { return form->txtText->text() == server.url("/hovered?x=1"); }, 5000))
         << form->txtText->text().toStdString();
     QTest::mouseMove(surface, QPoint(200, 150));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->txtText->text().isEmpty(); }, 5000))
+    EXPECT_TRUE(testsupport::waitFor([&] { return form->txtText->text().isEmpty(); }, 5000))
         << form->txtText->text().toStdString();
 }
 
@@ -344,13 +345,13 @@ TEST_F(ResultWindow, BrowserNavigatesBackAndForwardAndDoesNothingWithoutHistory)
     EXPECT_TRUE(server.received(query));
 
     browser->GoBack();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->url() == first; }, LoadTimeout));
+    EXPECT_TRUE(testsupport::waitFor([&] { return browser->url() == first; }, LoadTimeout));
     browser->GoForward();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->url() == second; }, LoadTimeout));
+    EXPECT_TRUE(testsupport::waitFor([&] { return browser->url() == second; }, LoadTimeout));
 
     const size_t requests = server.requests().size();
     browser->Refresh();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests().size() > requests; }, LoadTimeout));
+    EXPECT_TRUE(testsupport::waitFor([&] { return server.requests().size() > requests; }, LoadTimeout));
     EXPECT_EQ(server.requests().back(), query);
 }
 
@@ -383,7 +384,7 @@ TEST_F(ResultWindow, PrintsThePageThroughThePrintDialog)
     });
     browser->ExecWB(6, 0);
     ASSERT_TRUE(accepted);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 30000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !finished.isEmpty(); }, 30000));
     EXPECT_TRUE(finished.first().first().toBool());
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -421,7 +422,7 @@ TEST_F(ResultWindow, KilledRendererLeavesTheWindowOpenAndTheProgramWorking)
     ASSERT_GT(pid, 0);
 
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !terminated.isEmpty(); }, LoadTimeout));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !terminated.isEmpty(); }, LoadTimeout));
 
     EXPECT_EQ(frmMain::instance().mdiArea->subWindowList(),
               QList<QMdiSubWindow *>{form->childWindow()});
@@ -437,7 +438,7 @@ TEST_F(ResultWindow, ClosingTheMainWindowEndsTheProgramWhileAPopUpIsOpen)
     frmMain &main = frmMain::instance();
     main.chkFlickguard->setChecked(false);
     openOn("/one-popup");
-    ASSERT_TRUE(QTest::qWaitFor([] { return popUpWindows().size() == 1; }, LoadTimeout));
+    ASSERT_TRUE(testsupport::waitFor([] { return popUpWindows().size() == 1; }, LoadTimeout));
 
     QTimer::singleShot(0, &main, &QWidget::close);
     QTimer::singleShot(10000, &main, [] { QCoreApplication::exit(1); });

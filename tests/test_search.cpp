@@ -1,4 +1,5 @@
 #include "support/ProgramFixture.h"
+#include "support/Wait.h"
 
 #include "browser/Module1.h"
 #include "browser/frmMain.h"
@@ -211,7 +212,7 @@ TEST_F(RunSearch, ReachesEachEngineWithTheQueryFromTheQueryBox)
     for (int n = 1; n <= 3; ++n) {
         const std::string target =
             "/e" + std::to_string(n) + "?q=red+car+%26+co&exact=red%20car%20%26%20co";
-        QTRY_VERIFY_WITH_TIMEOUT(engines.received(target), 20000);
+        EXPECT_TRUE(testsupport::waitFor([&] { return engines.received(target); }, 20000));
     }
 }
 
@@ -244,5 +245,6 @@ TEST_F(RunSearch, StartsTwentyFiveNavigationsWithoutWaitingForAPage)
 
     std::cout << "[ measure  ] a search of 25 engines returned after " << elapsed << " ms\n";
     EXPECT_EQ(openedEngines().size(), 25u);
-    QTRY_COMPARE_WITH_TIMEOUT(engines.requests().size(), size_t(25), 20000);
+    testsupport::waitFor([&] { return engines.requests().size() == size_t(25); }, 20000);
+    EXPECT_EQ(engines.requests().size(), size_t(25));
 }

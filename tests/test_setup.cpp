@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 #include "setup/Application.h"
 #include "setup/frmMain.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -316,7 +317,7 @@ TEST_P(LauncherProcess, EndsAtOnceAndStartsTheInstallerOnlyOnAgreement)
     EXPECT_EQ(process.readAllStandardOutput(), QByteArray()) << "the launcher showed a window";
 
     if (c.installerStarts) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(record).size() > 0; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return QFile(record).size() > 0; }, 5000));
         EXPECT_EQ(fileText(record), folder + QStringLiteral("\n0\n"));
     } else {
         QTest::qWait(500);

@@ -1,4 +1,5 @@
 #include "support/ProgramFixture.h"
+#include "support/Wait.h"
 
 #include "browser/Module1.h"
 #include "browser/frmAbout.h"
@@ -230,7 +231,8 @@ TEST_F(Toolbar, BackActsOnTheActiveResultWindowOnly)
 
     platform::WebBrowser *active = frmResult::of(windows[1])->WebBrowser1;
     platform::WebBrowser *other = frmResult::of(windows[0])->WebBrowser1;
-    QTRY_COMPARE_WITH_TIMEOUT(active->url().path(), QString("/first"), 20000);
+    testsupport::waitFor([&] { return active->url().path() == QString("/first"); }, 20000);
+    EXPECT_EQ(active->url().path(), QString("/first"));
     QTest::qWait(300);
     EXPECT_EQ(other->url().path(), "/second");
 }

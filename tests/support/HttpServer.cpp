@@ -6,6 +6,10 @@ namespace testsupport {
 
 HttpServer::HttpServer(const std::string &host) : host(host)
 {
+    // A browser keeps idle connections open; each would hold one of the server's threads
+    // until it timed out, and every further page would wait for a free one.
+    server.set_keep_alive_max_count(1);
+    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server.set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &) {
         std::lock_guard<std::mutex> lock(mutex);
         targets.push_back(request.target);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/HttpServer.h"
+#include "support/PrintQt.h"
 
 #include <gtest/gtest.h>
 
