@@ -1,53 +1,21 @@
 #include "browser/frmAbout.h"
 
+#include "browser/FormDesign.h"
 #include "platform/ShellStart.h"
-#include "platform/Twips.h"
 
-#include <QCloseEvent>
 #include <QFile>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QPushButton>
+
+using namespace design;
 
 namespace {
 
 QString site()
 {
     return QStringLiteral(WRENFOLD_SITE);
-}
-
-QFont arial(qreal points)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    return font;
-}
-
-void setBackColour(QWidget *control, const QColor &colour)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Window, colour);
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
-}
-
-void setForeColour(QWidget *control, const QColor &colour)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    control->setPalette(palette);
-}
-
-template <class Control>
-Control *newControl(QWidget *parent, const char *name, const twips::Rect &placement)
-{
-    auto *control = new Control(parent);
-    control->setObjectName(QLatin1String(name));
-    twips::place(control, placement);
-    return control;
 }
 
 // A one-pixel horizontal line from x1 to x2.
@@ -75,18 +43,14 @@ QString disclaimer()
 
 } // namespace
 
-frmAbout::frmAbout()
-    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint)
+frmAbout::frmAbout() : AboutBox(QStringLiteral("About Wrenfold 2.5"), 6525, 4680)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About Wrenfold 2.5"));
-    setFixedSize(twips::toPixels(6525), twips::toPixels(4680));
     setFont(arial(8.25));
     setBackColour(this, QColor(224, 224, 224));
 
     Image1 = newControl<QLabel>(this, "Image1", {240, 0, 6000, 2250});
-    Image1->setPixmap(QPixmap(QStringLiteral(":/browser/pictures/aboutpicture.png")));
+    Image1->setPixmap(picture("aboutpicture.png"));
 
     // grey over white: an etched separator
     Line2 = line(this, "Line2", 120, 2355, 6450, QColor(128, 128, 128));
@@ -115,9 +79,6 @@ frmAbout::frmAbout()
     setFittedText(Label8,
                   QStringLiteral("Visit Wrenfold Software on the web at:  ") + site() + '/');
     Label8->installEventFilter(this);
-
-    // each opening loads the box afresh, so this centres it whenever it opens
-    move(screen()->availableGeometry().center() - rect().center());
 }
 
 void frmAbout::Command1_Click()
@@ -145,18 +106,4 @@ bool frmAbout::eventFilter(QObject *watched, QEvent *event)
     default:
         return QDialog::eventFilter(watched, event);
     }
-}
-
-void frmAbout::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    unload();
-}
-
-// Escape is no way out: the box has no cancel button.
-void frmAbout::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Cancel))
-        return;
-    QDialog::keyPressEvent(event);
 }

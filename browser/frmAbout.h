@@ -1,8 +1,6 @@
 #pragma once
 
-#include "browser/SingleForm.h"
-
-#include <QDialog>
+#include "browser/AboutBox.h"
 
 class QFrame;
 class QLabel;
@@ -10,7 +8,7 @@ class QPushButton;
 
 // The program's about box: the about picture, the version, the disclaimer, OK and the link
 // to the maker's web site.
-class frmAbout : public QDialog, public SingleForm<frmAbout> {
+class frmAbout : public AboutBox<frmAbout> {
     Q_OBJECT
 
 public:
@@ -29,6 +27,4 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 };

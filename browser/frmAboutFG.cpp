@@ -1,49 +1,29 @@
 #include "browser/frmAboutFG.h"
 
-#include "platform/Twips.h"
+#include "browser/FormDesign.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
+
+using namespace design;
 
 namespace {
 
-void setBackColour(QWidget *control, const QColor &colour)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Window, colour);
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
-}
-
 QLabel *image(QWidget *parent, const char *name, const twips::Rect &placement,
-              const QPixmap &picture)
+              const QPixmap &face)
 {
-    auto *control = new QLabel(parent);
-    control->setObjectName(QLatin1String(name));
-    twips::place(control, placement);
-    control->setPixmap(picture);
+    QLabel *control = newControl<QLabel>(parent, name, placement);
+    control->setPixmap(face);
     return control;
-}
-
-QPixmap picture(const char *name)
-{
-    return QPixmap(QStringLiteral(":/browser/pictures/") + QLatin1String(name));
 }
 
 constexpr twips::Rect FaceSize = {0, 0, 630, 435};
 
 } // namespace
 
-frmAboutFG::frmAboutFG()
-    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint)
+frmAboutFG::frmAboutFG() : AboutBox(QStringLiteral("About Flickguard"), 4500, 4935)
 {
     setObjectName(QStringLiteral("frmAboutFG"));
-    setWindowTitle(QStringLiteral("About Flickguard"));
-    setFixedSize(twips::toPixels(4500), twips::toPixels(4935));
     setBackColour(this, QColor(0, 0, 255)); // the design's ground; Form_Load paints the one shown
 
     Image1 = image(this, "Image1", {0, 0, 4500, 4500}, picture("flickguard-about.png"));
@@ -53,9 +33,6 @@ frmAboutFG::frmAboutFG()
     ok->hide();
     Command1 = image(this, "Command1", {3390, 4500, 630, 435}, ok->pixmap());
     Command1->installEventFilter(this);
-
-    // each opening loads the box afresh, so this centres it whenever it opens
-    move(screen()->availableGeometry().center() - rect().center());
 }
 
 void frmAboutFG::Form_Load()
@@ -96,18 +73,4 @@ bool frmAboutFG::eventFilter(QObject *watched, QEvent *event)
     default:
         return QDialog::eventFilter(watched, event);
     }
-}
-
-void frmAboutFG::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    unload();
-}
-
-// Escape is no way out: only the OK image and the window system's close command close it.
-void frmAboutFG::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Cancel))
-        return;
-    QDialog::keyPressEvent(event);
 }

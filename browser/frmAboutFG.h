@@ -1,14 +1,12 @@
 #pragma once
 
-#include "browser/SingleForm.h"
-
-#include <QDialog>
+#include "browser/AboutBox.h"
 
 class QLabel;
 
 // The about box of the pop-up suppression feature: a picture on a blue ground and a small
 // picture that serves as its OK button, with a pressed and a released face.
-class frmAboutFG : public QDialog, public SingleForm<frmAboutFG> {
+class frmAboutFG : public AboutBox<frmAboutFG> {
     Q_OBJECT
 
 public:
@@ -26,6 +24,4 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -1,5 +1,6 @@
 #include "browser/frmResult.h"
 
+#include "browser/FormDesign.h"
 #include "browser/Module1.h"
 #include "browser/frmMain.h"
 #include "platform/Twips.h"
@@ -22,29 +23,14 @@ constexpr Qt::WindowFlags ChildFrame = Qt::SubWindow | Qt::CustomizeWindowHint
     | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
     | Qt::WindowCloseButtonHint;
 
-QFont formFont()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    return font;
-}
-
-void setColours(QWidget *control, QPalette::ColorRole back, QPalette::ColorRole fore)
-{
-    QPalette palette = control->palette();
-    palette.setColor(back, FormGrey);
-    palette.setColor(fore, Qt::black);
-    control->setPalette(palette);
-}
-
 } // namespace
 
 frmResult::frmResult()
 {
     setObjectName(QStringLiteral("frmResult"));
-    setColours(this, QPalette::Window, QPalette::WindowText);
-    setAutoFillBackground(true);
-    setFont(formFont());
+    design::setBackColour(this, FormGrey);
+    design::setForeColour(this, Qt::black);
+    setFont(design::arial(8.25));
 
     WebBrowser1 = new platform::WebBrowser(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
@@ -53,7 +39,10 @@ frmResult::frmResult()
     txtText = new QLineEdit(this);
     txtText->setObjectName(QStringLiteral("txtText"));
     txtText->setReadOnly(true);
-    setColours(txtText, QPalette::Base, QPalette::Text);
+    QPalette text = txtText->palette();
+    text.setColor(QPalette::Base, FormGrey);
+    text.setColor(QPalette::Text, Qt::black);
+    txtText->setPalette(text);
     twips::place(txtText, {30, 3210, 4005, 315});
 
     connect(WebBrowser1, &platform::WebBrowser::NewWindow2, this,

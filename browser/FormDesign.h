@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Twips.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+// What the forms' designs share: pictures, fonts, colours and controls placed in twips.
+namespace design {
+
+QPixmap picture(const char *name);
+QFont arial(qreal points);
+void setBackColour(QWidget *control, const QColor &colour);
+void setForeColour(QWidget *control, const QColor &colour);
+
+template <class Control>
+Control *newControl(QWidget *parent, const char *name, const twips::Rect &placement)
+{
+    auto *control = new Control(parent);
+    control->setObjectName(QLatin1String(name));
+    twips::place(control, placement);
+    return control;
+}
+
+} // namespace design
