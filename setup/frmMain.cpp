@@ -13,13 +13,6 @@
 #include <QScreen>
 #include <QStyle>
 
-// The pictures and the text are linked from a static library, whose unreferenced resource data
-// the linker would leave out; the macro cannot stand inside a namespace.
-static void loadResources()
-{
-    Q_INIT_RESOURCE(wrenfold_setup);
-}
-
 namespace setup {
 
 namespace {
@@ -38,7 +31,6 @@ frmMain::frmMain()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
-    loadResources();
     Picture.load(QStringLiteral(":/setup/pictures/setup-background.bmp"));
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Wrenfold 2.5 Installation"));
