@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 using testsupport::ProgramFixture;
+using testsupport::tickedEngines;
 
 namespace {
 
@@ -38,16 +39,6 @@ std::string engineList(const std::vector<std::string> &defaults)
     for (size_t v = 0; v < defaults.size(); ++v)
         list += std::to_string(v + 1) + "=" + defaults[v] + "\n";
     return list;
-}
-
-std::set<int> tickedEngines()
-{
-    std::set<int> ticked;
-    for (int n = 1; n <= 50; ++n) {
-        if (frmMain::instance().Check(n)->isChecked())
-            ticked.insert(n);
-    }
-    return ticked;
 }
 
 QStringList folderEntries(const QString &path)

@@ -24,18 +24,9 @@
 #include <vector>
 
 using testsupport::ProgramFixture;
+using testsupport::tickedEngines;
 
 namespace {
-
-std::set<int> tickedEngines()
-{
-    std::set<int> ticked;
-    for (int n = 1; n <= 50; ++n) {
-        if (frmMain::instance().Check(n)->isChecked())
-            ticked.insert(n);
-    }
-    return ticked;
-}
 
 float panelHeight()
 {

@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMdiArea>
@@ -36,6 +37,16 @@ void resetProgram()
     Module1::DefaultEngines = {};
     Module1::OpenWindowCount = 0;
     Module1::BlockedPopupCount = 0;
+}
+
+std::set<int> tickedEngines()
+{
+    std::set<int> ticked;
+    for (int n = 1; n <= 50; ++n) {
+        if (frmMain::instance().Check(n)->isChecked())
+            ticked.insert(n);
+    }
+    return ticked;
 }
 
 void ProgramFixture::SetUp()

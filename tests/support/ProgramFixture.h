@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <set>
 #include <string>
 
 namespace testsupport {
@@ -34,5 +35,8 @@ protected:
 
 // Unloads every form and clears the program-wide lists and counts.
 void resetProgram();
+
+// The engines whose boxes are ticked on the main window.
+std::set<int> tickedEngines();
 
 } // namespace testsupport
