@@ -41,9 +41,12 @@ void place(QWidget *control, const Rect &r)
 {
     control->setProperty(TwipsProperty, QRectF(r.Left, r.Top, r.Width, r.Height));
     const QRect pixels(toPixels(r.Left), toPixels(r.Top), toPixels(r.Width), toPixels(r.Height));
-    if (inLayout(control))
-        control->setFixedHeight(pixels.height()); // a docked panel: its layout owns the rest
-    else
+    if (inLayout(control)) {
+        // a docked panel: its layout owns the rest, and the controls beside it follow now,
+        // not at the next event processing
+        control->setFixedHeight(pixels.height());
+        control->parentWidget()->layout()->activate();
+    } else
         control->setGeometry(pixels);
 }
 

@@ -183,6 +183,28 @@ TEST_F(RunSearch, DoesNotTileAgainAfterAWalkEndsAtTheLimit)
     EXPECT_EQ(windows[24]->size(), QSize(twips::toPixels(4530), twips::toPixels(3960)));
 }
 
+// The panel shrinks first, so the tiling shares out the whole area below the toolbar row.
+TEST_F(RunSearch, TilesOverTheAreaTheCollapsedPanelLeaves)
+{
+    nameEngines();
+    frmMain &main = frmMain::instance();
+    main.show();
+    main.Command7_Click();
+    main.checknone();
+    for (int n : {1, 2, 3, 4})
+        main.Check(n)->setChecked(true);
+
+    Module1::RunSearch();
+    QCoreApplication::processEvents();
+
+    const QSize area = main.mdiArea->viewport()->size();
+    EXPECT_EQ(main.mdiArea->y(), main.Picture1->height());
+    for (QMdiSubWindow *window : resultWindows()) {
+        EXPECT_NEAR(window->height(), area.height() / 2, 1);
+        EXPECT_NEAR(window->width(), area.width() / 2, 1);
+    }
+}
+
 TEST_F(RunSearch, ReachesEachEngineWithTheQueryFromTheQueryBox)
 {
     testsupport::HttpServer engines;
