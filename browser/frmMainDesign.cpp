@@ -1,7 +1,7 @@
 #include "browser/frmMain.h"
 
+#include "browser/FormDesign.h"
 #include "browser/Module1.h"
-#include "platform/Twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -15,46 +15,17 @@
 #include <array>
 #include <vector>
 
+using namespace design;
+
 namespace {
 
 const QColor PanelGrey(224, 224, 224);
-
-QString picture(const char *name)
-{
-    return QStringLiteral(":/browser/pictures/") + QLatin1String(name);
-}
-
-void setBackColour(QWidget *control, const QColor &colour)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Button, colour);
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
-}
-
-void setForeColour(QWidget *control, const QColor &colour)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    control->setPalette(palette);
-}
-
-template <class Control>
-Control *newControl(QWidget *parent, const char *name, const twips::Rect &placement)
-{
-    auto *control = new Control(parent);
-    control->setObjectName(QLatin1String(name));
-    twips::place(control, placement);
-    return control;
-}
 
 QPushButton *faceButton(QWidget *parent, const char *name, const char *face,
                         const twips::Rect &placement, const QColor &back)
 {
     auto *button = newControl<QPushButton>(parent, name, placement);
-    frmMain::setFace(button, QPixmap(picture(face)));
+    frmMain::setFace(button, picture(face));
     if (back.isValid())
         setBackColour(button, back);
     return button;
@@ -76,6 +47,8 @@ frmMain::frmMain()
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Wrenfold 2.5"));
     setWindowIcon(QIcon(picture("icon.png")));
+    // the desktop's own font is too large for the designed sizes of the captions
+    setFont(arial(8.25));
     resize(twips::toPixels(10260), twips::toPixels(6090));
     setWindowState(Qt::WindowMaximized);
 
@@ -152,10 +125,10 @@ void frmMain::createQueryRow()
     Command7 = faceButton(Picture1, "Command7", "sedown.png", {4800, 570, 2865, 465}, PanelGrey);
 
     sedown = newControl<QLabel>(Picture1, "sedown", {4320, 1110, 2805, 450});
-    sedown->setPixmap(QPixmap(picture("sedown.png")));
+    sedown->setPixmap(picture("sedown.png"));
     sedown->hide();
     seup = newControl<QLabel>(Picture1, "seup", {5520, 1140, 2805, 450});
-    seup->setPixmap(QPixmap(picture("seup.png")));
+    seup->setPixmap(picture("seup.png"));
     seup->hide();
 
     connect(Command8, &QPushButton::clicked, this, &frmMain::Command8_Click);
@@ -197,9 +170,7 @@ void frmMain::createPresetRow()
     Label2 = newControl<QLabel>(Picture1, "Label2", {120, 4860, 6165, 180});
     Label2->setText(QStringLiteral("Note: Wrenfold limits you to using up to 25 search engines "
                                    "at a time due to memory purposes."));
-    QFont noteFont(QStringLiteral("Arial"));
-    noteFont.setPointSizeF(6.75);
-    Label2->setFont(noteFont);
+    Label2->setFont(arial(6.75));
     setForeColour(Label2, QColor(255, 0, 0));
     Label2->adjustSize();
 
