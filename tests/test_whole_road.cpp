@@ -23,7 +23,6 @@ using testsupport::ProgramFixture;
 namespace {
 
 const char *const ResultPage = R"(<html><body>
-<a id="next" href="/next">next</a>
 <script>window.open('/popup');</script>
 </body></html>)";
 
@@ -83,8 +82,8 @@ TEST_F(WholeRoad, SearchBlockBackNewAndSearchAgain)
 
     main.mdiArea->setActiveSubWindow(windows[2]);
     platform::WebBrowser *active = frmResult::of(windows[2])->WebBrowser1;
-    // a click of the user's own: history entries made by script alone are skipped by Back
-    QTest::mouseClick(active->focusProxy(), Qt::LeftButton, {}, QPoint(14, 14));
+    // a page that only a script left is skipped by Back, so the next page comes from the browser
+    active->Navigate(engines.url("/next"));
     testsupport::waitFor([&] { return active->url().path() == QString("/next"); });
     EXPECT_EQ(active->url().path(), QString("/next"));
     QTest::mouseClick(main.Command2, Qt::LeftButton);
