@@ -6,10 +6,12 @@
 #include "platform/CommonControls.h"
 #include "platform/Files.h"
 #include "platform/Twips.h"
+#include "platform/WebBrowser.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 
 #include <cmath>
 
@@ -60,6 +62,10 @@ void frmSplash::Form_Load()
     lblStatus->setText(QStringLiteral("Status: Applying Tetherline Technology..."));
     lblStatus->adjustSize();
     Module1::LoadEngineLists();
+    // The web engine starts within the pause, which has the time, and not at the first search;
+    // the new status is on screen before it holds the events up.
+    lblStatus->repaint();
+    QTimer::singleShot(0, this, &platform::WebBrowser::sharedProfile);
     Pause(1);
     frmMain::instance().show(); // its load handler unloads this window: touch nothing after
 }

@@ -1,6 +1,7 @@
 #include "platform/Download.h"
 
 #include "support/HttpServer.h"
+#include "support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,144 +10,25 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <iomanip>
 #include <iostream>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr int64_t Cap = 1024 * 1024;
 const platform::DownloadLimits TestLimits = {1000, 2, 16, 4000, Cap, 5};
 
-bool pauseUnlessStopping(const std::atomic<bool> &stopping, std::chrono::milliseconds duration)
-{
-    const auto until = std::chrono::steady_clock::now() + duration;
-    while (!stopping && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(20ms);
-    return !stopping;
-}
-
-bool sendText(int socket, const std::string &text)
-{
-    return ::send(socket, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
-}
-
-// A listener on 127.0.0.1 that plays a script on every connection it accepts, for the
-// misbehaviour that a well-behaved HTTP server cannot be made to show.
-class ScriptedServer {
-public:
-    using Script = std::function<void(int socket, const std::atomic<bool> &stopping)>;
-
-    explicit ScriptedServer(Script script) : script(std::move(script))
-    {
-        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || ::listen(listener, 4) != 0
-            || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            throw std::runtime_error("cannot listen on 127.0.0.1");
-        port = ntohs(address.sin_port);
-        thread = std::thread(&ScriptedServer::serve, this);
-    }
-
-    ~ScriptedServer()
-    {
-        stopping = true;
-        thread.join();
-        ::close(listener);
-    }
-
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/Tetherline.dll").arg(port); }
-
-private:
-    void serve()
-    {
-        while (!stopping) {
-            timeval wait{0, 20000};
-            fd_set ready;
-            FD_ZERO(&ready);
-            FD_SET(listener, &ready);
-            if (::select(listener + 1, &ready, nullptr, nullptr, &wait) <= 0)
-                continue;
-            const int socket = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            if (socket < 0)
-                continue;
-            script(socket, stopping);
-            ::close(socket);
-        }
-    }
-
-    Script script;
-    int listener = -1;
-    int port = 0;
-    std::atomic<bool> stopping{false};
-    std::thread thread;
-};
-
-const std::string Headers = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000\r\n\r\n";
-
-void neverAnswer(int, const std::atomic<bool> &stopping)
-{
-    while (pauseUnlessStopping(stopping, 1s)) {
-    }
-}
-
-void stallAfterHeaders(int socket, const std::atomic<bool> &stopping)
-{
-    if (sendText(socket, Headers))
-        neverAnswer(socket, stopping);
-}
-
-void stallMidBody(int socket, const std::atomic<bool> &stopping)
-{
-    if (sendText(socket, Headers + std::string(400, 'x')))
-        neverAnswer(socket, stopping);
-}
-
-void closeMidBody(int socket, const std::atomic<bool> &)
-{
-    sendText(socket, Headers + std::string(400, 'x'));
-}
-
-void dripOneBytePerSecond(int socket, const std::atomic<bool> &stopping)
-{
-    if (!sendText(socket, Headers))
-        return;
-    while (sendText(socket, "x") && pauseUnlessStopping(stopping, 1s)) {
-    }
-}
-
-// A port on which nothing listens: bound for a moment to learn a free number, then closed.
-int closedPort()
-{
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    ::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(socket);
-    return ntohs(address.sin_port);
-}
+using testsupport::ScriptedServer;
+using testsupport::closeMidBody;
+using testsupport::closedPort;
+using testsupport::dripOneBytePerSecond;
+using testsupport::neverAnswer;
+using testsupport::stallAfterHeaders;
+using testsupport::stallMidBody;
 
 void serveErrors(testsupport::HttpServer &server)
 {

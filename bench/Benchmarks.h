@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// Each prints its figures, named after the label (the display platform), one a line.
+namespace bench {
+
+// Searches of the 25 default engines in the real program, driven in this process.
+int runSearchBench(const std::string &label, int runs);
+
+// The program's start-up, each run in a fresh process.
+int runStartUpBench(const std::string &label, int runs);
+
+// The same 25 pages as tabs of a headless Chromium; skipped when it is not installed.
+int runChromiumBench(int runs);
+
+} // namespace bench
