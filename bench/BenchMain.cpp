@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -26,8 +27,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wrenfold 2.5"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Measures Wrenfold's searches, memory and start-up."));
-    parser.addPositionalArgument(QStringLiteral("mode"), QStringLiteral("search, startup or chromium"));
+    parser.setApplicationDescription(
+        QStringLiteral("Measures Wrenfold's searches, memory and start-up."));
+    parser.addPositionalArgument(QStringLiteral("mode"),
+                                 QStringLiteral("search, memory, startup or chromium"));
     const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Repetitions."),
                                   QStringLiteral("count"), QStringLiteral("5"));
     parser.addOption(runs);
@@ -37,10 +40,14 @@ int main(int argc, char *argv[])
 
     if (mode == "search")
         return bench::runSearchBench(platformLabel(), count);
+    if (mode == "memory")
+        return bench::runMemoryBench(platformLabel(), count);
+    if (mode == "memory-once")
+        return bench::measureMemoryOnce();
     if (mode == "startup")
         return bench::runStartUpBench(platformLabel(), count);
     if (mode == "chromium")
         return bench::runChromiumBench(count);
-    std::cerr << "usage: wrenfold_bench search|startup|chromium [--runs N]\n";
+    std::cerr << "usage: wrenfold_bench search|memory|startup|chromium [--runs N]\n";
     return 2;
 }

@@ -110,7 +110,7 @@ int runChromiumBench(int runs)
     }
     printSpread("chromium.launch.loaded", launched, "ms");
     printSpread("chromium.tabs.loaded", opened, "ms");
-    printFigure("chromium.memory.tabs25", median(memory), "MiB");
+    printSpread("chromium.memory.tabs25", memory, "MiB");
     return 0;
 }
 

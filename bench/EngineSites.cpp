@@ -2,8 +2,8 @@
 
 #include "Figures.h"
 
-#include <cstdio>
 #include <iostream>
+#include <stdexcept>
 
 namespace bench {
 
@@ -46,7 +46,14 @@ std::string resultPage(int engine, const std::string &query)
 
 EngineSites::EngineSites() : loaded(SiteCount + 1, false)
 {
-    Site &maker = start("127.0.0.1");
+    serveMaker(start("127.0.0.1"));
+    for (int engine = 1; engine <= SiteCount; ++engine)
+        serveEngine(start("127.0.0." + std::to_string(engine + 1)), engine);
+}
+
+// The engine list, the loads reported so far, and the page that opens them all.
+void EngineSites::serveMaker(Site &maker)
+{
     maker.server.Get("/wrenfold25/Tetherline.dll",
                      [this](const httplib::Request &, httplib::Response &response) {
                          response.set_content(engineList(), "application/octet-stream");
@@ -72,18 +79,19 @@ EngineSites::EngineSites() : loaded(SiteCount + 1, false)
         }
         response.set_content(openingPage(request.get_param_value("q")), "text/html");
     });
-    for (int engine = 1; engine <= SiteCount; ++engine) {
-        Site &site = start("127.0.0." + std::to_string(engine + 1));
-        site.server.Get("/search", [engine](const httplib::Request &request,
-                                            httplib::Response &response) {
-            response.set_content(resultPage(engine, request.get_param_value("q")), "text/html");
-        });
-        site.server.Get("/loaded", [this, engine](const httplib::Request &,
-                                                  httplib::Response &response) {
-            pageLoaded(engine);
-            response.status = 204;
-        });
-    }
+}
+
+void EngineSites::serveEngine(Site &site, int engine)
+{
+    site.server.Get("/search", [engine](const httplib::Request &request,
+                                        httplib::Response &response) {
+        response.set_content(resultPage(engine, request.get_param_value("q")), "text/html");
+    });
+    site.server.Get("/loaded", [this, engine](const httplib::Request &,
+                                              httplib::Response &response) {
+        pageLoaded(engine);
+        response.status = 204;
+    });
 }
 
 EngineSites::~EngineSites()

@@ -34,6 +34,8 @@ private:
     };
 
     Site &start(const std::string &host);
+    void serveMaker(Site &maker);
+    void serveEngine(Site &site, int engine);
     std::string engineList() const;
     std::string openingPage(const std::string &query) const;
     void pageLoaded(int engine);

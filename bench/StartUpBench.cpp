@@ -17,6 +17,7 @@ struct StartUpTimes {
     double shown = 0; // process start until the main window is shown
     double drawn = 0; // until it has been drawn for the first time
     double pause = 0; // the splash's pause
+    double overrun = 0; // how far the pause ran past the moment it should have ended
     // the parts outside the pause
     double loading = 0;     // until main() begins: the libraries are loaded and linked
     double application = 0; // the application object, with the web engine's share context
@@ -28,7 +29,8 @@ bool startUpOnce(const SiteServerProcess &sites, const QString &folder, StartUpT
 {
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/wrenfold_bench_startup"));
+    program.setProgram(QCoreApplication::applicationDirPath() +
+                       QStringLiteral("/wrenfold_bench_startup"));
     program.setArguments({sites.listServer(), folder});
     const long long start = monotonicNs();
     program.start();
@@ -41,7 +43,7 @@ bool startUpOnce(const SiteServerProcess &sites, const QString &folder, StartUpT
     std::string word;
     long long entered = 0, made = 0, pauseStart = 0, pauseEnd = 0, shown = 0, drawn = 0;
     report >> word >> entered >> word >> made >> word >> pauseStart >> pauseEnd >> word >> shown >>
-        word >> drawn;
+        word >> drawn >> word >> times.overrun;
     times.shown = msBetween(start, shown);
     times.drawn = msBetween(start, drawn);
     times.pause = msBetween(pauseStart, pauseEnd);
@@ -64,7 +66,8 @@ int runStartUpBench(const std::string &label, int runs)
         std::cerr << "the start-up did not reach the main window\n";
         return 1;
     }
-    std::vector<double> shown, drawn, pause, outside, loading, application, beforePause, afterPause;
+    std::vector<double> shown, drawn, pause, overrun, outside, loading, application, beforePause,
+        afterPause;
     for (int run = 0; run < runs; ++run) {
         if (!startUpOnce(sites, folder.path(), times)) {
             std::cerr << "the start-up did not reach the main window\n";
@@ -73,6 +76,7 @@ int runStartUpBench(const std::string &label, int runs)
         shown.push_back(times.shown);
         drawn.push_back(times.drawn);
         pause.push_back(times.pause);
+        overrun.push_back(times.overrun);
         outside.push_back(times.shown - times.pause);
         loading.push_back(times.loading);
         application.push_back(times.application);
@@ -83,6 +87,7 @@ int runStartUpBench(const std::string &label, int runs)
     printSpread(name + "shown", shown, "ms");
     printSpread(name + "drawn", drawn, "ms");
     printSpread(name + "pause", pause, "ms");
+    printSpread(name + "pause_overrun", overrun, "ms");
     printSpread(name + "outside_pause", outside, "ms");
     printSpread(name + "outside_pause.loading", loading, "ms");
     printSpread(name + "outside_pause.application", application, "ms");

@@ -1,7 +1,7 @@
 // The program's start-up as its main() runs it, with the maker's server and the program
 // folder given on the command line. Prints when main() began, when the application object
-// was made, when the splash's pause began and ended and when the main window was shown and
-// first drawn, then ends.
+// was made, when the splash's pause began and ended and by how much it ran past its end, and
+// when the main window was shown and first drawn, then ends.
 #include "Figures.h"
 
 #include "browser/Module1.h"
@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -25,6 +26,8 @@ struct Moments {
     long long drawn = 0;
     long long pauseStart = 0;
     long long pauseEnd = 0;
+    double firstReading = -1; // the clock as the pause read it, in seconds since midnight
+    double lastReading = 0;
 };
 
 Moments moments;
@@ -33,10 +36,14 @@ Moments moments;
 double watchedClock()
 {
     const long long now = bench::monotonicNs();
-    if (moments.pauseStart == 0)
+    const double reading = platform::secondsSinceMidnight();
+    if (moments.pauseStart == 0) {
         moments.pauseStart = now;
+        moments.firstReading = reading;
+    }
     moments.pauseEnd = now;
-    return platform::secondsSinceMidnight();
+    moments.lastReading = reading;
+    return reading;
 }
 
 class MainWindowWatch : public QObject {
@@ -82,8 +89,11 @@ int main(int argc, char *argv[])
     if (!StartUp())
         return 1;
     const int result = QApplication::exec();
-    std::printf("entered %lld\napplication %lld\npause %lld %lld\nshown %lld\ndrawn %lld\n",
+    // the pause ends once the clock has passed its start, rounded, by a second
+    const double overrun = moments.lastReading - (std::nearbyint(moments.firstReading) + 1);
+    std::printf("entered %lld\napplication %lld\npause %lld %lld\nshown %lld\ndrawn %lld\n"
+                "overrun %.0f\n",
                 moments.entered, moments.applicationMade, moments.pauseStart, moments.pauseEnd,
-                moments.shown, moments.drawn);
+                moments.shown, moments.drawn, overrun * 1000);
     return result;
 }
