@@ -1,12 +1,14 @@
 #include "browser/StartUp.h"
 
 #include "browser/frmSplash.h"
+#include "platform/StandardIcons.h"
 #include "platform/SystemError.h"
 
 #include <QMessageBox>
 
 bool StartUp()
 {
+    platform::cacheStandardIcons();
     try {
         frmSplash::instance();
         return true;

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -52,7 +51,8 @@ frmResult::frmResult()
 
     child = frmMain::instance().mdiArea->addSubWindow(this, ChildFrame);
     child->setWindowTitle(QStringLiteral("Seach Results"));
-    child->setWindowIcon(QIcon(QStringLiteral(":/browser/pictures/icon.png")));
+    // the main window's picture, decoded once for all result windows
+    child->setWindowIcon(frmMain::instance().windowIcon());
     child->installEventFilter(this);
     // released at the end of the program, before the browsers' shared profile
     connect(qApp, &QCoreApplication::aboutToQuit, child, &QObject::deleteLater);

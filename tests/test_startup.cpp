@@ -81,10 +81,12 @@ TEST_F(StartUp, ShowsTheMainWindowWithTheServedEnginesAndDefaults)
         statusDuringPause = frmSplash::instance().lblStatus->text();
         return reading += 0.25;
     };
+    const QPalette desktopPalette = QApplication::palette();
 
     ASSERT_TRUE(startUp());
 
     frmMain &main = frmMain::instance();
+    EXPECT_EQ(QApplication::palette(), desktopPalette); // the start-up keeps the desktop's style
     EXPECT_TRUE(main.isVisible());
     EXPECT_TRUE(main.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(main.windowTitle(), "Wrenfold 2.5");
