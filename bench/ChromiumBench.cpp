@@ -92,7 +92,7 @@ int runChromiumBench(int runs)
     const QString opener = sites.openingPage(QStringLiteral("wrenfold bench"));
 
     // Headless, it takes one page on its command line: that page opens the others as tabs.
-    std::vector<double> launched, opened, memory;
+    Spreads figures;
     for (int run = 0; run < runs; ++run) {
         Chromium browser(program, {QStringLiteral("--disable-popup-blocking"), opener});
         sites.resetLoads();
@@ -103,14 +103,12 @@ int runChromiumBench(int runs)
             std::cerr << "chromium loaded " << loads.count << " of the " << SiteCount << " pages\n";
             return 1;
         }
-        launched.push_back(msBetween(launch, loads.lastNs));
-        opened.push_back(msBetween(loads.openedNs, loads.lastNs));
+        figures.add("launch.loaded", msBetween(launch, loads.lastNs), "ms");
+        figures.add("tabs.loaded", msBetween(loads.openedNs, loads.lastNs), "ms");
         QTest::qWait(500);
-        memory.push_back(browser.memoryMiB());
+        figures.add("memory.tabs25", browser.memoryMiB(), "MiB");
     }
-    printSpread("chromium.launch.loaded", launched, "ms");
-    printSpread("chromium.tabs.loaded", opened, "ms");
-    printSpread("chromium.memory.tabs25", memory, "MiB");
+    figures.print("chromium.");
     return 0;
 }
 

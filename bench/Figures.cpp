@@ -33,6 +33,21 @@ void printSpread(const std::string &name, std::vector<double> values, const std:
     printFigure(name + ".max", high, unit);
 }
 
+void Spreads::add(const std::string &name, double value, const std::string &unit)
+{
+    auto known = std::find_if(series.begin(), series.end(),
+                              [&](const Series &figure) { return figure.name == name; });
+    if (known == series.end())
+        known = series.insert(series.end(), Series{name, unit, {}});
+    known->values.push_back(value);
+}
+
+void Spreads::print(const std::string &prefix) const
+{
+    for (const Series &figure : series)
+        printSpread(prefix + figure.name, figure.values, figure.unit);
+}
+
 double toMiB(long kib)
 {
     return kib / 1024.0;

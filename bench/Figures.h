@@ -13,6 +13,21 @@ void printSpread(const std::string &name, std::vector<double> values, const std:
 
 double median(std::vector<double> values);
 
+// Figures gathered run by run, printed as spreads in the order they first came.
+class Spreads {
+public:
+    void add(const std::string &name, double value, const std::string &unit);
+    void print(const std::string &prefix) const;
+
+private:
+    struct Series {
+        std::string name;
+        std::string unit;
+        std::vector<double> values;
+    };
+    std::vector<Series> series;
+};
+
 double toMiB(long kib);
 
 // Monotonic nanoseconds, comparable between the processes of this machine.

@@ -4,6 +4,26 @@
 
 namespace bench {
 
+namespace {
+
+struct Figure {
+    const char *name;
+    double value;
+    const char *unit;
+};
+
+std::vector<Figure> figuresOf(const SearchTimes &times)
+{
+    return {{"frozen", times.frozen, "ms"},
+            {"shown", times.shown, "ms"},
+            {"loaded", times.loaded, "ms"},
+            {"frozen_cpu", times.frozenCpu, "ms"},
+            {"frozen_faults", times.frozenFaults, "faults"},
+            {"loaded_cpu", times.loadedCpu, "ms"}};
+}
+
+} // namespace
+
 int runSearchBench(const std::string &label, int runs)
 {
     ProgramDriver program;
@@ -14,33 +34,20 @@ int runSearchBench(const std::string &label, int runs)
     // the first search after the start-up, when the web engine may still be starting
     const SearchTimes cold = program.search();
     int failed = cold.failed;
-    printFigure(name + "cold.frozen", cold.frozen, "ms");
-    printFigure(name + "cold.shown", cold.shown, "ms");
-    printFigure(name + "cold.loaded", cold.loaded, "ms");
-    printFigure(name + "cold.frozen_cpu", cold.frozenCpu, "ms");
-    printFigure(name + "cold.frozen_faults", cold.frozenFaults, "faults");
-    printFigure(name + "cold.loaded_cpu", cold.loadedCpu, "ms");
+    for (const Figure &figure : figuresOf(cold))
+        printFigure(name + "cold." + figure.name, figure.value, figure.unit);
     printFigure(name + "cold.windows", cold.windows, "windows");
     program.newSearch();
 
-    std::vector<double> frozen, shown, loaded, frozenCpu, frozenFaults, loadedCpu;
+    Spreads spreads;
     for (int run = 0; run < runs; ++run) {
         const SearchTimes times = program.search();
         failed += times.failed;
-        frozen.push_back(times.frozen);
-        shown.push_back(times.shown);
-        loaded.push_back(times.loaded);
-        frozenCpu.push_back(times.frozenCpu);
-        frozenFaults.push_back(times.frozenFaults);
-        loadedCpu.push_back(times.loadedCpu);
+        for (const Figure &figure : figuresOf(times))
+            spreads.add(figure.name, figure.value, figure.unit);
         program.newSearch();
     }
-    printSpread(name + "frozen", frozen, "ms");
-    printSpread(name + "shown", shown, "ms");
-    printSpread(name + "loaded", loaded, "ms");
-    printSpread(name + "frozen_cpu", frozenCpu, "ms");
-    printSpread(name + "frozen_faults", frozenFaults, "faults");
-    printSpread(name + "loaded_cpu", loadedCpu, "ms");
+    spreads.print(name);
     printFigure(name + "failed_loads", failed, "pages");
     return failed == 0 ? 0 : 1;
 }
