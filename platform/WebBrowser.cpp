@@ -1,5 +1,7 @@
 #include "platform/WebBrowser.h"
 
+#include "platform/PopUpWindow.h"
+
 #include <QApplication>
 #include <QPrintDialog>
 #include <QWebEngineLoadingInfo>
@@ -74,22 +76,14 @@ QWebEngineProfile *WebBrowser::sharedProfile()
     return profile;
 }
 
-// A window the handlers let through opens on its own, outside the main window: the program
-// keeps no hold on it, and it neither keeps the program alive nor outlives its closing.
+// A window the handlers let through opens on its own, outside the main window.
 QWebEngineView *WebBrowser::createWindow(QWebEnginePage::WebWindowType)
 {
     bool Cancel = false;
     emit NewWindow2(Cancel);
     if (Cancel)
         return nullptr;
-    auto *window = new WebBrowser;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setAttribute(Qt::WA_QuitOnClose, false);
-    connect(window, &QWebEngineView::titleChanged, window, &QWidget::setWindowTitle);
-    // released before the shared profile, which goes with the application
-    connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
-    window->show();
-    return window;
+    return new PopUpWindow(screen());
 }
 
 } // namespace platform

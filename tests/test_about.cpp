@@ -1,5 +1,6 @@
 #include "browser/frmAbout.h"
 #include "browser/frmAboutFG.h"
+#include "support/OnScreen.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ Form &open(Form &box)
     box.show();
     box.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+    EXPECT_TRUE(testsupport::onScreen(&box));
     return box;
 }
 

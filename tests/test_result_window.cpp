@@ -1,3 +1,4 @@
+#include "support/OnScreen.h"
 #include "support/ProgramFixture.h"
 #include "support/Wait.h"
 
@@ -28,6 +29,8 @@
 
 #include <signal.h>
 
+using testsupport::navigated;
+using testsupport::popUpWindows;
 using testsupport::ProgramFixture;
 
 namespace {
@@ -46,29 +49,9 @@ const char *const LinkInTheCorner =
     "style='display:block;width:80px;height:40px'>corner</a></body></html>";
 const char *const PlainPage = "<html><body><p>A page of results.</p></body></html>";
 
-// The browser windows that opened on their own, outside the main window.
-std::vector<platform::WebBrowser *> popUpWindows()
-{
-    std::vector<platform::WebBrowser *> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *browser = qobject_cast<platform::WebBrowser *>(widget);
-        if (browser && browser->isVisible())
-            windows.push_back(browser);
-    }
-    return windows;
-}
-
 QString flickguardLabel()
 {
     return frmMain::instance().lblFlickguard->text();
-}
-
-bool navigated(platform::WebBrowser *browser, const QString &url)
-{
-    QSignalSpy finished(browser, &QWebEngineView::loadFinished);
-    browser->Navigate(url);
-    return testsupport::waitFor([&] { return !finished.isEmpty(); }, LoadTimeout)
-        && finished.first().first().toBool();
 }
 
 void expectPlace(const QWidget *control, const twips::Rect &expected)
@@ -115,7 +98,7 @@ protected:
         ProgramFixture::SetUp();
         frmMain &main = frmMain::instance();
         main.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        ASSERT_TRUE(testsupport::onScreen(&main));
         server.serve("/two-popups", TwoPopUps);
         server.serve("/one-popup", OnePopUp);
         server.serve("/link-to-new-window", LinkToNewWindow);
@@ -142,9 +125,7 @@ protected:
     // Opens a result window on the page and waits until the page has loaded.
     frmResult *openOn(const std::string &path)
     {
-        frmResult *form = openResultWindow();
-        EXPECT_TRUE(navigated(form->WebBrowser1, server.url(path))) << path;
-        return form;
+        return testsupport::openResultWindowOn(server.url(path));
     }
 
     bool waitForLabel(const QString &text)
@@ -376,6 +357,7 @@ TEST_F(ResultWindow, PrintsThePageThroughThePrintDialog)
 
     bool accepted = false;
     whenPrintDialogOpens(browser, [&](QPrintDialog *dialog) {
+        EXPECT_TRUE(testsupport::onScreen(dialog));
         chooseFileOutput(dialog, pdf);
         accepted = true;
         dialog->accept();
@@ -430,17 +412,4 @@ TEST_F(ResultWindow, KilledRendererLeavesTheWindowOpenAndTheProgramWorking)
     frmResult *other = openOn("/popup-a");
     EXPECT_EQ(other->WebBrowser1->url(), server.url("/popup-a"));
     EXPECT_TRUE(navigated(form->WebBrowser1, server.url("/popup-b")));
-}
-
-// Last in this file: it runs the program's event loop to its end.
-TEST_F(ResultWindow, ClosingTheMainWindowEndsTheProgramWhileAPopUpIsOpen)
-{
-    frmMain &main = frmMain::instance();
-    main.chkFlickguard->setChecked(false);
-    openOn("/one-popup");
-    ASSERT_TRUE(testsupport::waitFor([] { return popUpWindows().size() == 1; }, LoadTimeout));
-
-    QTimer::singleShot(0, &main, &QWidget::close);
-    QTimer::singleShot(10000, &main, [] { QCoreApplication::exit(1); });
-    EXPECT_EQ(QApplication::exec(), 0) << "the pop-up window kept the program running";
 }

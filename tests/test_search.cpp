@@ -1,3 +1,4 @@
+#include "support/OnScreen.h"
 #include "support/ProgramFixture.h"
 #include "support/Wait.h"
 
@@ -229,8 +230,10 @@ TEST_F(RunSearch, ReachesEachEngineWithTheQueryFromTheQueryBox)
     QTest::keyClick(main.txtSearch, Qt::Key_Return);
 
     EXPECT_EQ(openedEngines(), (std::vector<int>{1, 2, 3}));
-    for (QMdiSubWindow *window : resultWindows())
+    for (QMdiSubWindow *window : resultWindows()) {
+        EXPECT_TRUE(testsupport::onScreen(window));
         EXPECT_NEAR(window->width(), main.mdiArea->viewport()->width() / 3, 1);
+    }
     for (int n = 1; n <= 3; ++n) {
         const std::string target =
             "/e" + std::to_string(n) + "?q=red+car+%26+co&exact=red%20car%20%26%20co";

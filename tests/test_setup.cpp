@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 #include "setup/Application.h"
 #include "setup/frmMain.h"
+#include "support/OnScreen.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@ public:
         QString text;
         QMessageBox::Icon icon;
         QMessageBox::StandardButtons buttons;
+        bool onScreen;
     };
 
     ModalBoxCloser()
@@ -62,11 +64,14 @@ private:
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal)
             return;
+        poll.stop(); // the wait for the screen runs events, this timer's among them
+        const bool shown = testsupport::onScreen(modal);
         if (const auto *box = qobject_cast<QMessageBox *>(modal))
-            seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+            seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), shown});
         else
-            seen.push_back({modal->windowTitle(), QString(), QMessageBox::NoIcon, {}});
+            seen.push_back({modal->windowTitle(), QString(), QMessageBox::NoIcon, {}, shown});
         modal->close();
+        poll.start();
     }
 
     QTimer poll;
@@ -83,6 +88,7 @@ protected:
         form.show();
         form.activateWindow(); // a bare X server has no window manager to activate it
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(testsupport::onScreen(&form));
     }
 
     void TearDown() override { platform::overrideProgramFolder(QString()); }
@@ -227,6 +233,7 @@ TEST_F(AgreementWindow, IDoNotAgreeRefusesEachTimeAndLeavesTheWindowAsItWas)
         EXPECT_EQ(box.text, Refusal);
         EXPECT_EQ(box.icon, QMessageBox::Critical);
         EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        EXPECT_TRUE(box.onScreen);
 
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(form.geometry(), geometry);

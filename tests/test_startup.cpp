@@ -1,3 +1,4 @@
+#include "support/OnScreen.h"
 #include "support/ProgramFixture.h"
 
 #include "browser/Module1.h"
@@ -18,10 +19,12 @@
 #include <QPushButton>
 #include <QTcpServer>
 
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
+using testsupport::onScreen;
 using testsupport::ProgramFixture;
 using testsupport::tickedEngines;
 
@@ -77,8 +80,12 @@ TEST_F(StartUp, ShowsTheMainWindowWithTheServedEnginesAndDefaults)
         response.set_content(list, "text/plain");
     });
     QString statusDuringPause;
+    std::optional<::testing::AssertionResult> splashOnScreen;
     platform::timeOfDay() = [&, reading = 100.0]() mutable {
         statusDuringPause = frmSplash::instance().lblStatus->text();
+        // the pause processes events, and so may this reading of its clock
+        if (!splashOnScreen)
+            splashOnScreen = testsupport::onScreen(&frmSplash::instance());
         return reading += 0.25;
     };
     const QPalette desktopPalette = QApplication::palette();
@@ -87,7 +94,7 @@ TEST_F(StartUp, ShowsTheMainWindowWithTheServedEnginesAndDefaults)
 
     frmMain &main = frmMain::instance();
     EXPECT_EQ(QApplication::palette(), desktopPalette); // the start-up keeps the desktop's style
-    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(onScreen(&main));
     EXPECT_TRUE(main.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(main.windowTitle(), "Wrenfold 2.5");
     EXPECT_FALSE(frmSplash::isLoaded());
@@ -95,6 +102,8 @@ TEST_F(StartUp, ShowsTheMainWindowWithTheServedEnginesAndDefaults)
     ASSERT_EQ(statusDuringDownload.size(), 1u);
     EXPECT_EQ(statusDuringDownload.front(), "Status: Updating Tetherline List...");
     EXPECT_EQ(statusDuringPause, "Status: Applying Tetherline Technology...");
+    ASSERT_TRUE(splashOnScreen);
+    EXPECT_TRUE(*splashOnScreen);
     for (int n = 1; n <= 50; ++n)
         EXPECT_EQ(main.Check(n)->text(), QString("Engine %1").arg(n));
     EXPECT_EQ(tickedEngines(), (std::set<int>{3, 12}));

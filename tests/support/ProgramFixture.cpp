@@ -9,6 +9,9 @@
 #include "browser/frmSplash.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/WebBrowser.h"
+#include "support/OnScreen.h"
+#include "support/Wait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTimer>
 
 namespace testsupport {
@@ -47,6 +51,32 @@ std::set<int> tickedEngines()
             ticked.insert(n);
     }
     return ticked;
+}
+
+bool navigated(platform::WebBrowser *browser, const QString &url)
+{
+    QSignalSpy finished(browser, &QWebEngineView::loadFinished);
+    browser->Navigate(url);
+    return waitFor([&] { return !finished.isEmpty(); }) && finished.first().first().toBool();
+}
+
+frmResult *openResultWindowOn(const QString &url)
+{
+    auto *form = new frmResult;
+    form->Show();
+    EXPECT_TRUE(navigated(form->WebBrowser1, url)) << url.toStdString();
+    return form;
+}
+
+std::vector<platform::WebBrowser *> popUpWindows()
+{
+    std::vector<platform::WebBrowser *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *browser = qobject_cast<platform::WebBrowser *>(widget);
+        if (browser && browser->isVisible())
+            windows.push_back(browser);
+    }
+    return windows;
 }
 
 void ProgramFixture::SetUp()
@@ -85,10 +115,13 @@ void ProgramFixture::serveList(const std::string &content)
 bool ProgramFixture::startUp()
 {
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &watch, [this] {
+    QObject::connect(&watch, &QTimer::timeout, &watch, [this, &watch] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            watch.stop(); // the wait for the screen runs events, this timer's among them
+            EXPECT_TRUE(onScreen(box));
             messages << box->text();
             box->done(QMessageBox::Ok);
+            watch.start();
         }
     });
     watch.start(20);

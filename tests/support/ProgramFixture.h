@@ -10,6 +10,12 @@
 
 #include <set>
 #include <string>
+#include <vector>
+
+class frmResult;
+namespace platform {
+class WebBrowser;
+}
 
 namespace testsupport {
 
@@ -38,5 +44,14 @@ void resetProgram();
 
 // The engines whose boxes are ticked on the main window.
 std::set<int> tickedEngines();
+
+// Has the browser load the address and waits for the page; true when it loaded.
+bool navigated(platform::WebBrowser *browser, const QString &url);
+
+// A new result window, shown in the main window, whose page has loaded from the address.
+frmResult *openResultWindowOn(const QString &url);
+
+// The browser windows that pages opened on their own, outside the main window.
+std::vector<platform::WebBrowser *> popUpWindows();
 
 } // namespace testsupport
