@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
@@ -18,6 +19,17 @@ using testsupport::ProgramFixture;
 using testsupport::tickedEngines;
 
 namespace {
+
+// The object names of the engine boxes first to last, either way.
+QStringList engineBoxes(int first, int last)
+{
+    QStringList names;
+    for (int n = first;; n += first <= last ? 1 : -1) {
+        names << QString("Check%1").arg(n);
+        if (n == last)
+            return names;
+    }
+}
 
 void setDefaults(const std::vector<QString> &entries)
 {
@@ -63,6 +75,28 @@ TEST_F(MainWindow, SelectDefaultEnginesOnlyAddsTicks)
     Module1::SelectDefaultEngines();
 
     EXPECT_EQ(tickedEngines(), (std::set<int>{3, 5, 45}));
+}
+
+TEST_F(MainWindow, TabWalksThePanelInTheDesignedOrder)
+{
+    const QStringList expected =
+        QStringList{"Picture1", "Command1", "Command6", "Command2", "Command3", "Command4", "Command5"}
+        + engineBoxes(44, 40) + QStringList{"Command7", "Command8", "txtSearch"}
+        + engineBoxes(1, 37) + QStringList{"Check45", "Check47", "Check48", "Check50", "Check49"}
+        + QStringList{"Command10", "Command12", "Command13"} + engineBoxes(38, 39)
+        + QStringList{"Check46", "chkFlickguard", "Command9", "Command11"};
+    frmMain &main = frmMain::instance();
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.Picture1->setFocus();
+
+    QStringList walked{QApplication::focusWidget()->objectName()};
+    while (walked.size() < expected.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, expected);
 }
 
 TEST_F(MainWindow, ChecknoneClearsOnlyTheEngineBoxes)
