@@ -1,5 +1,6 @@
 #include "browser/Module1.h"
 
+#include "browser/EngineLayout.h"
 #include "browser/frmMain.h"
 
 #include <QCheckBox>
@@ -34,7 +35,7 @@ void SelectDefaultEngines()
 {
     frmMain &main = frmMain::instance();
     for (int32_t v = 1; v <= DefaultEngineCount; ++v) {
-        for (int N = 1; N <= LastNormalEngine; ++N) {
+        for (int N = 1; N <= EngineLayout::NormalSearches.Last; ++N) {
             if (DefaultEngines.Item(v) == QString::number(N))
                 main.Check(N)->setChecked(true);
         }

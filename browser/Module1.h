@@ -27,7 +27,6 @@ private:
 
 constexpr int EngineCount = 50;
 constexpr int DefaultEngineCount = 25;
-constexpr int LastNormalEngine = 39;
 
 extern TextList EngineNames;
 extern TextList EngineUrls;

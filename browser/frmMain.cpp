@@ -1,5 +1,6 @@
 #include "browser/frmMain.h"
 
+#include "browser/EngineLayout.h"
 #include "browser/Module1.h"
 #include "browser/frmAbout.h"
 #include "browser/frmAboutFG.h"
@@ -140,13 +141,17 @@ void frmMain::Command10_Click()
 void frmMain::Command12_Click()
 {
     checknone();
-    for (int n = 40; n <= 47; ++n)
-        Check(n)->setChecked(true);
+    tickGroup(EngineLayout::ShoppingSearches);
 }
 
 void frmMain::Command13_Click()
 {
     checknone();
-    for (int n = 48; n <= 50; ++n)
+    tickGroup(EngineLayout::AudioSearches);
+}
+
+void frmMain::tickGroup(const EngineLayout::Group &group)
+{
+    for (int n = group.First; n <= group.Last; ++n)
         Check(n)->setChecked(true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/Module1.h"
 #include "browser/SingleForm.h"
 
 #include <QMainWindow>
@@ -14,6 +15,10 @@ class QLineEdit;
 class QMdiArea;
 class QPixmap;
 class QPushButton;
+
+namespace EngineLayout {
+struct Group;
+}
 
 namespace platform {
 class WebBrowser;
@@ -30,7 +35,7 @@ public:
     void Form_Load();
     void checknone();
 
-    // The engine check box of engine n, 1 to 50.
+    // The engine check box of engine n, 1 to Module1::EngineCount.
     QCheckBox *Check(int n) const { return checks.at(n - 1); }
 
     void TileVertically();
@@ -89,6 +94,7 @@ private:
     void createEngineFrames();
     void createPresetRow();
     void setFocusOrder();
+    void tickGroup(const EngineLayout::Group &group);
 
-    std::array<QCheckBox *, 50> checks{};
+    std::array<QCheckBox *, Module1::EngineCount> checks{};
 };

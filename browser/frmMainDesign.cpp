@@ -1,7 +1,7 @@
 #include "browser/frmMain.h"
 
+#include "browser/EngineLayout.h"
 #include "browser/FormDesign.h"
-#include "browser/Module1.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <array>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 using namespace design;
@@ -30,15 +31,6 @@ QPushButton *faceButton(QWidget *parent, const char *name, const char *face,
         setBackColour(button, back);
     return button;
 }
-
-// Widths of the engine boxes, engine 1 first.
-constexpr std::array<float, 50> CheckWidths = {
-    1155, 1155, 1185, 1245, 1215, 1425, 1215, 1155, 1215, 1185, 1215, 1245, 1455,
-    1215, 1215, 1185, 1065, 1305, 1215, 1455, 1185, 1155, 1185, 1095, 1245, 1275,
-    1455, 1215, 1155, 1125, 1155, 1275, 1215, 1455, 1155, 1185, 1155, 1245, 1245,
-    855,  1065, 1005, 1335, 1335, 1605, 1275, 1005, 1245, 1155, 1395};
-constexpr std::array<float, 7> CheckColumns = {90, 1380, 2670, 3960, 5340, 6690, 8280};
-constexpr float CheckHeight = 255;
 
 } // namespace
 
@@ -148,21 +140,19 @@ void frmMain::createEngineFrames()
         setForeColour(frame, Qt::black);
     }
 
-    auto place = [this](int n, QGroupBox *frame, float left, float top) {
-        const QByteArray name = "Check" + QByteArray::number(n);
-        QCheckBox *box = newControl<QCheckBox>(frame, name.constData(),
-                                           {left, top, CheckWidths.at(n - 1), CheckHeight});
-        setBackColour(box, PanelGrey);
-        checks.at(n - 1) = box;
-    };
-    for (int n = 1; n <= Module1::LastNormalEngine; ++n)
-        place(n, Frame2, CheckColumns.at((n - 1) % 7), 240.0f + 240.0f * float((n - 1) / 7));
-    for (int n = 40; n <= 46; ++n)
-        place(n, Frame1, CheckColumns.at(n - 40), 240);
-    place(47, Frame1, 90, 510);
-    place(48, Frame3, 90, 270);
-    place(49, Frame3, 1410, 270);
-    place(50, Frame3, 2670, 270);
+    const std::pair<QGroupBox *, EngineLayout::Group> frames[] = {
+        {Frame2, EngineLayout::NormalSearches},
+        {Frame1, EngineLayout::ShoppingSearches},
+        {Frame3, EngineLayout::AudioSearches}};
+    for (const auto &[frame, group] : frames) {
+        for (int n = group.First; n <= group.Last; ++n) {
+            const QByteArray name = "Check" + QByteArray::number(n);
+            QCheckBox *box =
+                newControl<QCheckBox>(frame, name.constData(), EngineLayout::CheckPlacement(n));
+            setBackColour(box, PanelGrey);
+            checks.at(n - 1) = box;
+        }
+    }
 }
 
 void frmMain::createPresetRow()
@@ -185,15 +175,15 @@ void frmMain::createPresetRow()
 
 void frmMain::setFocusOrder()
 {
-    std::vector<QWidget *> order = {Picture1, Command1, Command6, Command2, Command3,
-                                    Command4, Command5, Check(44), Check(43), Check(42),
-                                    Check(41), Check(40), Command7, Command8, txtSearch};
-    for (int n = 1; n <= 37; ++n)
-        order.push_back(Check(n));
-    const std::vector<QWidget *> rest = {Check(45), Check(47), Check(48), Check(50), Check(49),
-                                         Command10, Command12, Command13, Check(38), Check(39),
-                                         Check(46), chkFlickguard, Command9, Command11};
-    order.insert(order.end(), rest.begin(), rest.end());
+    QWidget *const others[] = {Picture1,  Command1,  Command6,  Command2,      Command3,
+                               Command4,  Command5,  Command7,  Command8,      txtSearch,
+                               Command10, Command12, Command13, chkFlickguard, Command9,
+                               Command11};
+    static_assert(std::size(others) == EngineLayout::OtherFocusStops);
+    std::vector<QWidget *> order;
+    const auto *other = std::begin(others);
+    for (int stop : EngineLayout::FocusOrder)
+        order.push_back(stop == EngineLayout::Other ? *other++ : Check(stop));
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
