@@ -38,7 +38,7 @@ void OpenResultWindow(int16_t N)
 void RunSearch()
 {
     frmMain &main = frmMain::instance();
-    twips::setHeight(main.Picture1, 435);
+    twips::setHeight(main.Picture1, frmMain::PanelToolbarOnly);
     for (int16_t N = 1; N <= EngineCount; ++N) {
         // A greyed box is not ticked: only the value 1 counts.
         if (main.Check(N)->checkState() == Qt::Checked) {

@@ -70,7 +70,7 @@ void frmMain::Command1_Click()
             result->Unload();
     }
     Module1::OpenWindowCount = 0;
-    twips::setHeight(Picture1, se == -1 ? 5625 : 1335);
+    twips::setHeight(Picture1, se == -1 ? PanelFramesShownByNew : PanelFramesHidden);
 }
 
 void frmMain::Command2_Click()
@@ -117,11 +117,11 @@ void frmMain::Command9_Click()
 void frmMain::Command7_Click()
 {
     if (se == 0) {
-        twips::setHeight(Picture1, 5595);
+        twips::setHeight(Picture1, PanelFramesShown);
         se = -1;
         setFace(Command7, seup->pixmap());
     } else {
-        twips::setHeight(Picture1, 1335);
+        twips::setHeight(Picture1, PanelFramesHidden);
         se = 0;
         setFace(Command7, sedown->pixmap());
     }

@@ -57,6 +57,14 @@ public:
     void Command12_Click();
     void Command13_Click();
 
+    // Heights of Picture1, in twips: the rows below the panel's edge are cut off.
+    static constexpr float PanelToolbarOnly = 435; // what a search leaves
+    static constexpr float PanelFramesHidden = 1335; // the toolbar and query rows
+    static constexpr float PanelFramesShown = 5595; // the whole panel, by the engines button
+    // New shows the whole panel with a figure of its own, two pixels more below the preset
+    // buttons than the engines button gives; the window has always looked so after New.
+    static constexpr float PanelFramesShownByNew = 5625;
+
     int16_t se = 0;
 
     QWidget *Picture1;

@@ -59,7 +59,7 @@ frmMain::frmMain()
     layout->addWidget(Picture1);
     layout->addWidget(mdiArea, 1);
     setCentralWidget(client);
-    twips::setHeight(Picture1, 1335);
+    twips::setHeight(Picture1, PanelFramesHidden);
 
     createToolbarRow();
     createQueryRow();
