@@ -11,6 +11,9 @@
 // What the forms' designs share: pictures, fonts, colours and controls placed in twips.
 namespace design {
 
+// The back colour of the forms and of the main window's panel.
+constexpr QColor FormGrey(224, 224, 224);
+
 QPixmap picture(const char *name);
 QFont arial(qreal points);
 void setBackColour(QWidget *control, const QColor &colour);

@@ -47,7 +47,7 @@ frmAbout::frmAbout() : AboutBox(QStringLiteral("About Wrenfold 2.5"), 6525, 4680
 {
     setObjectName(QStringLiteral("frmAbout"));
     setFont(arial(8.25));
-    setBackColour(this, QColor(224, 224, 224));
+    setBackColour(this, FormGrey);
 
     Image1 = newControl<QLabel>(this, "Image1", {240, 0, 6000, 2250});
     Image1->setPixmap(picture("aboutpicture.png"));

@@ -38,6 +38,12 @@ void frmMain::TileVertically()
     platform::tileVertically(mdiArea);
 }
 
+void frmMain::showFlickguarded(int16_t count)
+{
+    lblFlickguard->setText(QStringLiteral("Flickguarded: ") + QString::number(count));
+    lblFlickguard->adjustSize();
+}
+
 // Enter presses the focused push button, and the search button from any other control of
 // the panel: a main window has no default button of its own.
 void frmMain::keyPressEvent(QKeyEvent *event)

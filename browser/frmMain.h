@@ -40,6 +40,9 @@ public:
 
     void TileVertically();
 
+    // lblFlickguard's caption for the count of refused pop-ups; the label fits it.
+    void showFlickguarded(int16_t count);
+
     // A button shows a picture in place of a caption.
     static void setFace(QPushButton *button, const QPixmap &face);
 

@@ -20,8 +20,6 @@ using namespace design;
 
 namespace {
 
-const QColor PanelGrey(224, 224, 224);
-
 QPushButton *faceButton(QWidget *parent, const char *name, const char *face,
                         const twips::Rect &placement, const QColor &back)
 {
@@ -51,7 +49,7 @@ frmMain::frmMain()
     Picture1 = new QWidget(client);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFocusPolicy(Qt::TabFocus);
-    setBackColour(Picture1, PanelGrey);
+    setBackColour(Picture1, FormGrey);
     setForeColour(Picture1, Qt::black);
     mdiArea = new QMdiArea(client);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -76,22 +74,21 @@ void frmMain::setFace(QPushButton *button, const QPixmap &face)
 
 void frmMain::createToolbarRow()
 {
-    Command1 = faceButton(Picture1, "Command1", "face-new.png", {0, 0, 975, 435}, PanelGrey);
+    Command1 = faceButton(Picture1, "Command1", "face-new.png", {0, 0, 975, 435}, FormGrey);
     Command2 = faceButton(Picture1, "Command2", "face-back.png", {960, 0, 1155, 435}, Qt::black);
-    Command3 = faceButton(Picture1, "Command3", "face-forward.png", {2100, 0, 1575, 435}, PanelGrey);
-    Command4 = faceButton(Picture1, "Command4", "face-refresh.png", {3660, 0, 1245, 435}, PanelGrey);
-    Command5 = faceButton(Picture1, "Command5", "face-stop.png", {4890, 0, 825, 435}, PanelGrey);
-    Command11 = faceButton(Picture1, "Command11", "face-print.png", {5700, 0, 825, 435}, PanelGrey);
-    Command6 = faceButton(Picture1, "Command6", "face-about.png", {6510, 0, 1035, 435}, PanelGrey);
+    Command3 = faceButton(Picture1, "Command3", "face-forward.png", {2100, 0, 1575, 435}, FormGrey);
+    Command4 = faceButton(Picture1, "Command4", "face-refresh.png", {3660, 0, 1245, 435}, FormGrey);
+    Command5 = faceButton(Picture1, "Command5", "face-stop.png", {4890, 0, 825, 435}, FormGrey);
+    Command11 = faceButton(Picture1, "Command11", "face-print.png", {5700, 0, 825, 435}, FormGrey);
+    Command6 = faceButton(Picture1, "Command6", "face-about.png", {6510, 0, 1035, 435}, FormGrey);
 
     chkFlickguard = newControl<QCheckBox>(Picture1, "chkFlickguard", {7560, 0, 1125, 225});
     chkFlickguard->setText(QStringLiteral("Flickguard"));
     chkFlickguard->setChecked(true);
-    setBackColour(chkFlickguard, PanelGrey);
+    setBackColour(chkFlickguard, FormGrey);
 
     lblFlickguard = newControl<QLabel>(Picture1, "lblFlickguard", {7560, 210, 1125, 195});
-    lblFlickguard->setText(QStringLiteral("Flickguarded: 0"));
-    lblFlickguard->adjustSize();
+    showFlickguarded(0);
 
     Command9 = faceButton(Picture1, "Command9", "face-flickguard.png", {8730, 0, 1665, 435}, {});
 
@@ -114,7 +111,7 @@ void frmMain::createQueryRow()
     txtSearch->setPalette(palette);
 
     Command8 = faceButton(Picture1, "Command8", "face-search.png", {2910, 570, 1905, 465}, Qt::black);
-    Command7 = faceButton(Picture1, "Command7", "sedown.png", {4800, 570, 2865, 465}, PanelGrey);
+    Command7 = faceButton(Picture1, "Command7", "sedown.png", {4800, 570, 2865, 465}, FormGrey);
 
     sedown = newControl<QLabel>(Picture1, "sedown", {4320, 1110, 2805, 450});
     sedown->setPixmap(picture("sedown.png"));
@@ -136,7 +133,7 @@ void frmMain::createEngineFrames()
     Frame3 = newControl<QGroupBox>(Picture1, "Frame3", {120, 4170, 9705, 615});
     Frame3->setTitle(QStringLiteral("Audio Searches"));
     for (QGroupBox *frame : {Frame1, Frame2, Frame3}) {
-        setBackColour(frame, PanelGrey);
+        setBackColour(frame, FormGrey);
         setForeColour(frame, Qt::black);
     }
 
@@ -149,7 +146,7 @@ void frmMain::createEngineFrames()
             const QByteArray name = "Check" + QByteArray::number(n);
             QCheckBox *box =
                 newControl<QCheckBox>(frame, name.constData(), EngineLayout::CheckPlacement(n));
-            setBackColour(box, PanelGrey);
+            setBackColour(box, FormGrey);
             checks.at(n - 1) = box;
         }
     }
@@ -164,9 +161,9 @@ void frmMain::createPresetRow()
     setForeColour(Label2, QColor(255, 0, 0));
     Label2->adjustSize();
 
-    Command10 = faceButton(Picture1, "Command10", "face-default25.png", {120, 5100, 1635, 435}, PanelGrey);
-    Command12 = faceButton(Picture1, "Command12", "face-allshopping.png", {1740, 5100, 2055, 435}, PanelGrey);
-    Command13 = faceButton(Picture1, "Command13", "face-allmp3.png", {3780, 5100, 1275, 435}, PanelGrey);
+    Command10 = faceButton(Picture1, "Command10", "face-default25.png", {120, 5100, 1635, 435}, FormGrey);
+    Command12 = faceButton(Picture1, "Command12", "face-allshopping.png", {1740, 5100, 2055, 435}, FormGrey);
+    Command13 = faceButton(Picture1, "Command13", "face-allmp3.png", {3780, 5100, 1275, 435}, FormGrey);
 
     connect(Command10, &QPushButton::clicked, this, &frmMain::Command10_Click);
     connect(Command12, &QPushButton::clicked, this, &frmMain::Command12_Click);

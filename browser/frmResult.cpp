@@ -9,14 +9,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
-
-const QColor FormGrey(224, 224, 224);
 
 constexpr Qt::WindowFlags ChildFrame = Qt::SubWindow | Qt::CustomizeWindowHint
     | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
@@ -27,7 +24,7 @@ constexpr Qt::WindowFlags ChildFrame = Qt::SubWindow | Qt::CustomizeWindowHint
 frmResult::frmResult()
 {
     setObjectName(QStringLiteral("frmResult"));
-    design::setBackColour(this, FormGrey);
+    design::setBackColour(this, design::FormGrey);
     design::setForeColour(this, Qt::black);
     setFont(design::arial(8.25));
 
@@ -39,7 +36,7 @@ frmResult::frmResult()
     txtText->setObjectName(QStringLiteral("txtText"));
     txtText->setReadOnly(true);
     QPalette text = txtText->palette();
-    text.setColor(QPalette::Base, FormGrey);
+    text.setColor(QPalette::Base, design::FormGrey);
     text.setColor(QPalette::Text, Qt::black);
     txtText->setPalette(text);
     twips::place(txtText, {30, 3210, 4005, 315});
@@ -109,9 +106,7 @@ void frmResult::WebBrowser1_NewWindow2(bool &Cancel)
         return;
     Cancel = true;
     Module1::Raise(Module1::BlockedPopupCount);
-    main.lblFlickguard->setText(QStringLiteral("Flickguarded: ")
-                                + QString::number(Module1::BlockedPopupCount));
-    main.lblFlickguard->adjustSize();
+    main.showFlickguarded(Module1::BlockedPopupCount);
 }
 
 void frmResult::WebBrowser1_StatusTextChange(const QString &Text)

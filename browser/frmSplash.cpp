@@ -1,5 +1,6 @@
 #include "browser/frmSplash.h"
 
+#include "browser/FormDesign.h"
 #include "browser/Module1.h"
 #include "browser/frmMain.h"
 #include "platform/Clock.h"
@@ -22,7 +23,7 @@ frmSplash::frmSplash()
     setObjectName(QStringLiteral("frmSplash"));
     setFixedSize(twips::toPixels(6000), twips::toPixels(3000));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(224, 224, 224));
+    palette.setColor(QPalette::Window, design::FormGrey);
     setPalette(palette);
     setAutoFillBackground(true);
 
