@@ -1,12 +1,12 @@
 #pragma once
 
 #include "browser/SingleForm.h"
+#include "platform/ScreenCentre.h"
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QScreen>
 
 // A small fixed tool window, centred, that only its own OK or the window system's close
 // command closes; either unloads it. Escape is no way out: it has no cancel button.
@@ -20,7 +20,7 @@ protected:
         setWindowTitle(caption);
         setFixedSize(twips::toPixels(clientWidth), twips::toPixels(clientHeight));
         // each opening loads the box afresh, so this centres it whenever it opens
-        move(screen()->availableGeometry().center() - rect().center());
+        platform::centreOnScreen(this);
     }
 
     void closeEvent(QCloseEvent *event) override

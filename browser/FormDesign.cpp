@@ -1,6 +1,9 @@
 #include "browser/FormDesign.h"
 
 #include <QAbstractButton>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace design {
 
@@ -19,6 +22,12 @@ QFont arial(qreal points)
 void setBackColour(QWidget *control, const QColor &colour)
 {
     QPalette palette = control->palette();
+    if (qobject_cast<QLineEdit *>(control)) {
+        // a text box's back colour is its field's; the style draws the frame around it
+        palette.setColor(QPalette::Base, colour);
+        control->setPalette(palette);
+        return;
+    }
     palette.setColor(QPalette::Window, colour);
     if (qobject_cast<QAbstractButton *>(control))
         palette.setColor(QPalette::Button, colour); // a button's face; a form's stays its own
@@ -32,6 +41,12 @@ void setForeColour(QWidget *control, const QColor &colour)
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::Text, colour);
     control->setPalette(palette);
+}
+
+void setFace(QPushButton *button, const QPixmap &face)
+{
+    button->setIcon(QIcon(face));
+    button->setIconSize(face.size());
 }
 
 } // namespace design

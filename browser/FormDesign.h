@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPushButton;
+
 // What the forms' designs share: pictures, fonts, colours and controls placed in twips.
 namespace design {
 
@@ -18,6 +20,9 @@ QPixmap picture(const char *name);
 QFont arial(qreal points);
 void setBackColour(QWidget *control, const QColor &colour);
 void setForeColour(QWidget *control, const QColor &colour);
+
+// A button shows a picture in place of a caption.
+void setFace(QPushButton *button, const QPixmap &face);
 
 template <class Control>
 Control *newControl(QWidget *parent, const char *name, const twips::Rect &placement)

@@ -1,6 +1,7 @@
 #include "browser/frmMain.h"
 
 #include "browser/EngineLayout.h"
+#include "browser/FormDesign.h"
 #include "browser/Module1.h"
 #include "browser/frmAbout.h"
 #include "browser/frmAboutFG.h"
@@ -125,11 +126,11 @@ void frmMain::Command7_Click()
     if (se == 0) {
         twips::setHeight(Picture1, PanelFramesShown);
         se = -1;
-        setFace(Command7, seup->pixmap());
+        design::setFace(Command7, seup->pixmap());
     } else {
         twips::setHeight(Picture1, PanelFramesHidden);
         se = 0;
-        setFace(Command7, sedown->pixmap());
+        design::setFace(Command7, sedown->pixmap());
     }
 }
 

@@ -13,7 +13,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
-class QPixmap;
 class QPushButton;
 
 namespace EngineLayout {
@@ -42,9 +41,6 @@ public:
 
     // lblFlickguard's caption for the count of refused pop-ups; the label fits it.
     void showFlickguarded(int16_t count);
-
-    // A button shows a picture in place of a caption.
-    static void setFace(QPushButton *button, const QPixmap &face);
 
     void Command1_Click();
     void Command2_Click();

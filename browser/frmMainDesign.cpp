@@ -24,7 +24,7 @@ QPushButton *faceButton(QWidget *parent, const char *name, const char *face,
                         const twips::Rect &placement, const QColor &back)
 {
     auto *button = newControl<QPushButton>(parent, name, placement);
-    frmMain::setFace(button, picture(face));
+    setFace(button, picture(face));
     if (back.isValid())
         setBackColour(button, back);
     return button;
@@ -66,12 +66,6 @@ frmMain::frmMain()
     setFocusOrder();
 }
 
-void frmMain::setFace(QPushButton *button, const QPixmap &face)
-{
-    button->setIcon(QIcon(face));
-    button->setIconSize(face.size());
-}
-
 void frmMain::createToolbarRow()
 {
     Command1 = faceButton(Picture1, "Command1", "face-new.png", {0, 0, 975, 435}, FormGrey);
@@ -105,10 +99,8 @@ void frmMain::createToolbarRow()
 void frmMain::createQueryRow()
 {
     txtSearch = newControl<QLineEdit>(Picture1, "txtSearch", {60, 600, 2865, 375});
-    QPalette palette = txtSearch->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    txtSearch->setPalette(palette);
+    setBackColour(txtSearch, Qt::white);
+    setForeColour(txtSearch, Qt::black);
 
     Command8 = faceButton(Picture1, "Command8", "face-search.png", {2910, 570, 1905, 465}, Qt::black);
     Command7 = faceButton(Picture1, "Command7", "sedown.png", {4800, 570, 2865, 465}, FormGrey);

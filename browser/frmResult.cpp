@@ -28,18 +28,12 @@ frmResult::frmResult()
     design::setForeColour(this, Qt::black);
     setFont(design::arial(8.25));
 
-    WebBrowser1 = new platform::WebBrowser(this);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    twips::place(WebBrowser1, {30, 30, 4305, 2655});
+    WebBrowser1 = design::newControl<platform::WebBrowser>(this, "WebBrowser1", {30, 30, 4305, 2655});
 
-    txtText = new QLineEdit(this);
-    txtText->setObjectName(QStringLiteral("txtText"));
+    txtText = design::newControl<QLineEdit>(this, "txtText", {30, 3210, 4005, 315});
     txtText->setReadOnly(true);
-    QPalette text = txtText->palette();
-    text.setColor(QPalette::Base, design::FormGrey);
-    text.setColor(QPalette::Text, Qt::black);
-    txtText->setPalette(text);
-    twips::place(txtText, {30, 3210, 4005, 315});
+    design::setBackColour(txtText, design::FormGrey);
+    design::setForeColour(txtText, Qt::black);
 
     connect(WebBrowser1, &platform::WebBrowser::NewWindow2, this,
             &frmResult::WebBrowser1_NewWindow2);

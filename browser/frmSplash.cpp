@@ -6,15 +6,16 @@
 #include "platform/Clock.h"
 #include "platform/CommonControls.h"
 #include "platform/Files.h"
+#include "platform/ScreenCentre.h"
 #include "platform/Twips.h"
 #include "platform/WebBrowser.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 
 #include <cmath>
+
+using namespace design;
 
 frmSplash::frmSplash()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
@@ -22,27 +23,18 @@ frmSplash::frmSplash()
     Form_Initialize();
     setObjectName(QStringLiteral("frmSplash"));
     setFixedSize(twips::toPixels(6000), twips::toPixels(3000));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, design::FormGrey);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    setBackColour(this, FormGrey);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    twips::place(Image1, {0, 0, 6000, 3000});
-    Image1->setPixmap(QPixmap(QStringLiteral(":/browser/pictures/splash.png")));
+    Image1 = newControl<QLabel>(this, "Image1", {0, 0, 6000, 3000});
+    Image1->setPixmap(picture("splash.png"));
 
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    twips::place(lblStatus, {120, 120, 2520, 210});
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    lblStatus->setFont(font);
-    QPalette text = lblStatus->palette();
-    text.setColor(QPalette::WindowText, Qt::white);
-    lblStatus->setPalette(text);
+    lblStatus = newControl<QLabel>(this, "lblStatus", {120, 120, 2520, 210});
+    lblStatus->setFont(arial(8.25));
+    setForeColour(lblStatus, Qt::white);
     lblStatus->setText(QStringLiteral("Status: Updating Tetherline List..."));
     lblStatus->adjustSize();
+    // the splash is loaded afresh for each showing, so it opens centred
+    platform::centreOnScreen(this);
 }
 
 void frmSplash::Form_Initialize()
@@ -53,8 +45,6 @@ void frmSplash::Form_Initialize()
 
 void frmSplash::Form_Load()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
     show();
 
     if (Module1::FileExists(Module1::EngineListPath()))

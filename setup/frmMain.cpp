@@ -1,6 +1,7 @@
 #include "setup/frmMain.h"
 
 #include "platform/Files.h"
+#include "platform/ScreenCentre.h"
 #include "platform/ShellStart.h"
 #include "platform/Twips.h"
 
@@ -10,8 +11,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 
 namespace setup {
 
@@ -46,7 +45,7 @@ frmMain::frmMain()
     setTabOrder(txtAgree, Command1);
     setTabOrder(Command1, Command2);
     txtAgree->setFocus();
-    centreOnScreen();
+    platform::centreOnScreen(this);
 }
 
 void frmMain::createAgreementBox()
@@ -76,14 +75,6 @@ QPushButton *frmMain::createButton(const char *name, const QString &caption, flo
     // no button answers Enter or Escape from elsewhere in the window.
     button->setAutoDefault(true);
     return button;
-}
-
-void frmMain::centreOnScreen()
-{
-    const QScreen *screen = this->screen();
-    if (screen)
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
 }
 
 void frmMain::paintEvent(QPaintEvent *)

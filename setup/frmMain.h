@@ -28,7 +28,6 @@ protected:
 private:
     void createAgreementBox();
     QPushButton *createButton(const char *name, const QString &caption, float left);
-    void centreOnScreen();
 
     QPixmap Picture;
 };
