@@ -11,21 +11,11 @@ namespace {
 const QString TypedPlaceholder = QStringLiteral("WRENFOLD125");
 const QString PlusPlaceholder = QStringLiteral("WRENFOLD25");
 
-// The query's UTF-8 bytes, all but A-Z a-z 0-9 - . _ ~ as %XX, a blank as given.
-QString Encode(const QString &query, const char *blank)
+// The query's UTF-8 bytes percent-encoded, each blank as given. Qt keeps A-Z a-z 0-9 - . _ ~
+// as they are and writes the other bytes as %XX in upper case.
+QString Encode(const QString &query, const QByteArray &blank)
 {
-    QByteArray encoded;
-    for (const char byte : query.toUtf8()) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c == ' ')
-            encoded += blank;
-        else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                 c == '-' || c == '.' || c == '_' || c == '~')
-            encoded += static_cast<char>(c);
-        else
-            encoded += '%' + QByteArray::number(c, 16).rightJustified(2, '0').toUpper();
-    }
-    return QString::fromLatin1(encoded);
+    return QString::fromLatin1(query.toUtf8().toPercentEncoding(" ").replace(' ', blank));
 }
 
 } // namespace
