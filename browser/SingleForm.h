@@ -21,6 +21,7 @@ public:
         return *created;
     }
 
+    // Only the tests ask: the program knows which of its forms it has loaded.
     static bool isLoaded() { return !form.isNull(); }
 
     // Safe from within the form's own handlers: the widget goes when control is back in the

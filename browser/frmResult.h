@@ -21,8 +21,6 @@ public:
     // The result window that a child window of the main window holds, if any.
     static frmResult *of(QMdiSubWindow *window);
 
-    QMdiSubWindow *childWindow() const { return child; }
-    QString Caption() const;
     void setCaption(const QString &caption);
     void Show();
     void Unload();
@@ -31,6 +29,10 @@ public:
     void Form_Resize();
     void WebBrowser1_NewWindow2(bool &Cancel);
     void WebBrowser1_StatusTextChange(const QString &Text);
+
+    // Only the tests read these back.
+    QMdiSubWindow *childWindow() const { return child; }
+    QString Caption() const;
 
     platform::WebBrowser *WebBrowser1;
     QLineEdit *txtText;

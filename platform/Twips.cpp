@@ -62,14 +62,6 @@ Rect placement(const QWidget *control)
             side(r.height(), pixels.height())};
 }
 
-bool setLeft(QWidget *control, float left)
-{
-    Rect r = placement(control);
-    r.Left = left;
-    place(control, r);
-    return true;
-}
-
 bool setTop(QWidget *control, float top)
 {
     Rect r = placement(control);

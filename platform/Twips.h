@@ -24,7 +24,6 @@ void place(QWidget *control, const Rect &placement);
 Rect placement(const QWidget *control);
 
 // Each changes one side; a negative width or height is refused: false, and nothing changes.
-bool setLeft(QWidget *control, float left);
 bool setTop(QWidget *control, float top);
 bool setWidth(QWidget *control, float width);
 bool setHeight(QWidget *control, float height);
