@@ -10,6 +10,7 @@ namespace {
 
 void Fill(TextList &list, const char *section, int count, const platform::IniFile &file)
 {
+    // each key is asked for as " 1", " 2"...: keys match without their surrounding blanks
     for (int N = 1; N <= count; ++N)
         list.Add(ReadIni(QString::fromLatin1(section), u' ' + QString::number(N), file));
 }

@@ -30,7 +30,7 @@ void OpenResultWindow(int16_t N)
         window->setCaption(*name);
     window->Show();
     window->WebBrowser1->Navigate(BuildSearchUrl(N));
-    window->Show();
+    window->Show(); // shown again once its page is asked for; a window on screen stays as it is
 }
 
 } // namespace

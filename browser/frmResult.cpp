@@ -28,7 +28,8 @@ frmResult::frmResult()
     design::setForeColour(this, Qt::black);
     setFont(design::arial(8.25));
 
-    WebBrowser1 = design::newControl<platform::WebBrowser>(this, "WebBrowser1", {30, 30, 4305, 2655});
+    WebBrowser1 =
+        design::newControl<platform::WebBrowser>(this, "WebBrowser1", {30, 30, 4305, 2655});
 
     txtText = design::newControl<QLineEdit>(this, "txtText", {30, 3210, 4005, 315});
     txtText->setReadOnly(true);
@@ -41,6 +42,7 @@ frmResult::frmResult()
             &frmResult::WebBrowser1_StatusTextChange);
 
     child = frmMain::instance().mdiArea->addSubWindow(this, ChildFrame);
+    // "Seach": misspelt, as users have always seen it
     child->setWindowTitle(QStringLiteral("Seach Results"));
     // the main window's picture, decoded once for all result windows
     child->setWindowIcon(frmMain::instance().windowIcon());
@@ -72,6 +74,7 @@ void frmResult::Show()
 
 void frmResult::Unload()
 {
+    // the area made the child window delete itself on close, and this form goes with it
     child->close();
 }
 

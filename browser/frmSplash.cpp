@@ -49,6 +49,7 @@ void frmSplash::Form_Load()
 
     if (Module1::FileExists(Module1::EngineListPath()))
         platform::deleteFile(Module1::EngineListPath());
+    // whether the list arrived or not, the start-up goes on: without it the engines are nameless
     Module1::DownloadFile(Module1::EngineListAddress(), Module1::EngineListPath());
     lblStatus->setText(QStringLiteral("Status: Applying Tetherline Technology..."));
     lblStatus->adjustSize();

@@ -87,6 +87,7 @@ void frmMain::paintEvent(QPaintEvent *)
 void frmMain::Command1_Click()
 {
     const QString folder = platform::programFolder();
+    // the launcher ends whether the installer started or not, and reports nothing
     platform::startDetached(platform::joinPath(folder, QStringLiteral("setup.exe")), {}, folder);
     // exit(), not quit(): quit() first asks every window to close, running their close handling;
     // exit() only stops the event loop, which returns once this handler does.
@@ -96,6 +97,7 @@ void frmMain::Command1_Click()
 
 void frmMain::Command2_Click()
 {
+    // "liscense": misspelt, as users have always seen it
     QMessageBox::critical(this, QCoreApplication::applicationName(),
                           QStringLiteral("You must agree to the liscense agreement in order to "
                                          "install Wrenfold 2.5."));
