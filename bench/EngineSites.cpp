@@ -1,6 +1,7 @@
 #include "EngineSites.h"
 
 #include "Figures.h"
+#include "support/EngineList.h"
 
 #include <iostream>
 #include <stdexcept>
@@ -124,19 +125,13 @@ std::string EngineSites::listServer() const
 
 std::string EngineSites::engineList() const
 {
-    std::string list = "[SE]\n";
-    for (int n = 1; n <= 50; ++n)
-        list += std::to_string(n) + "=Engine " + std::to_string(n) + "\n";
-    list += "[URL]\n";
+    std::map<int, std::string> templates;
     for (int n = 1; n <= SiteCount; ++n) {
         const Site &site = *sites.at(n);
-        list += std::to_string(n) + "=http://" + site.host + ":" + std::to_string(site.port) +
-                "/search?q=WRENFOLD25\n";
+        templates[n] =
+            "http://" + site.host + ":" + std::to_string(site.port) + "/search?q=WRENFOLD25";
     }
-    list += "[DEF]\n";
-    for (int n = 1; n <= SiteCount; ++n)
-        list += std::to_string(n) + "=" + std::to_string(n) + "\n";
-    return list;
+    return testsupport::engineList(50, templates, testsupport::engineNumbers(1, SiteCount));
 }
 
 // A page that opens every engine's result page for the query in a window of its own, as

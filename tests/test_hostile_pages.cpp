@@ -1,3 +1,4 @@
+#include "support/EngineList.h"
 #include "support/ProgramFixture.h"
 
 #include "browser/Module1.h"
@@ -57,13 +58,11 @@ const char *const PlainPage = "<html><head><title>plain</title></head><body>A pa
 // An engine list whose first engines lead to the given addresses, ticked by default.
 std::string engineList(const std::vector<QString> &urls)
 {
-    std::string names = "[SE]\n", templates = "[URL]\n", defaults = "[DEF]\n";
-    for (size_t n = 1; n <= urls.size(); ++n) {
-        names += std::to_string(n) + "=Engine " + std::to_string(n) + "\n";
-        templates += std::to_string(n) + "=" + urls[n - 1].toStdString() + "\n";
-        defaults += std::to_string(n) + "=" + std::to_string(n) + "\n";
-    }
-    return names + templates + defaults;
+    const int count = static_cast<int>(urls.size());
+    std::map<int, std::string> templates;
+    for (int n = 1; n <= count; ++n)
+        templates[n] = urls[n - 1].toStdString();
+    return testsupport::engineList(count, templates, testsupport::engineNumbers(1, count));
 }
 
 // Waits in an event loop of its own: QTest::qWaitFor sleeps between its rounds of events,

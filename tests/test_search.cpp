@@ -1,3 +1,4 @@
+#include "support/EngineList.h"
 #include "support/OnScreen.h"
 #include "support/ProgramFixture.h"
 #include "support/Wait.h"
@@ -212,15 +213,11 @@ TEST_F(RunSearch, ReachesEachEngineWithTheQueryFromTheQueryBox)
     engines.handle(R"(/e\d+)", [](const httplib::Request &, httplib::Response &response) {
         response.set_content("<html><body>results</body></html>", "text/html");
     });
-    std::string list = "[SE]\n";
-    for (int n = 1; n <= 3; ++n)
-        list += std::to_string(n) + "=Engine " + std::to_string(n) + "\n";
-    list += "[URL]\n";
-    for (int n = 1; n <= 3; ++n)
-        list += std::to_string(n) + "=" + engines.url("/e").toStdString() + std::to_string(n) +
-                "?q=WRENFOLD25&exact=WRENFOLD125\n";
-    list += "[DEF]\n1=1\n2=2\n3=3\n";
-    serveList(list);
+    serveList(testsupport::engineList(
+        3,
+        testsupport::numberedTemplates(1, 3, engines.url("/e").toStdString(),
+                                       "?q=WRENFOLD25&exact=WRENFOLD125"),
+        testsupport::engineNumbers(1, 3)));
     ASSERT_TRUE(startUp());
     frmMain &main = frmMain::instance();
 

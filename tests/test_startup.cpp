@@ -1,3 +1,4 @@
+#include "support/EngineList.h"
 #include "support/OnScreen.h"
 #include "support/ProgramFixture.h"
 
@@ -32,16 +33,8 @@ namespace {
 
 std::string engineList(const std::vector<std::string> &defaults)
 {
-    std::string list = "[SE]\n";
-    for (int n = 1; n <= 50; ++n)
-        list += std::to_string(n) + "=Engine " + std::to_string(n) + "\n";
-    list += "[URL]\n";
-    for (int n = 1; n <= 50; ++n)
-        list += std::to_string(n) + "=http://127.0.0.1/e" + std::to_string(n) + "?q=WRENFOLD25\n";
-    list += "[DEF]\n";
-    for (size_t v = 0; v < defaults.size(); ++v)
-        list += std::to_string(v + 1) + "=" + defaults[v] + "\n";
-    return list;
+    return testsupport::engineList(
+        50, testsupport::numberedTemplates(1, 50, "http://127.0.0.1/e", "?q=WRENFOLD25"), defaults);
 }
 
 QStringList folderEntries(const QString &path)

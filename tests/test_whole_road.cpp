@@ -1,3 +1,4 @@
+#include "support/EngineList.h"
 #include "support/ProgramFixture.h"
 #include "support/Wait.h"
 
@@ -45,15 +46,10 @@ TEST_F(WholeRoad, SearchBlockBackNewAndSearchAgain)
         response.set_content(ResultPage, "text/html");
     });
     engines.serve("/next", "<html><body>next page</body></html>");
-    std::string list = "[SE]\n";
-    for (int n = 1; n <= 50; ++n)
-        list += std::to_string(n) + "=Engine " + std::to_string(n) + "\n";
-    list += "[URL]\n";
-    for (int n = 40; n <= 47; ++n)
-        list += std::to_string(n) + "=" + engines.url("/shop").toStdString() + std::to_string(n) +
-                "?q=WRENFOLD25\n";
-    list += "[DEF]\n1=1\n2=2\n3=3\n";
-    serveList(list);
+    const std::string shops = engines.url("/shop").toStdString();
+    serveList(testsupport::engineList(
+        50, testsupport::numberedTemplates(40, 47, shops, "?q=WRENFOLD25"),
+        testsupport::engineNumbers(1, 3)));
 
     ASSERT_TRUE(startUp());
     frmMain &main = frmMain::instance();
