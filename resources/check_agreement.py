@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Prints the shape of agreement.txt and fails when it is not the one the setup
-launcher's text box is laid out for: CR LF after every line, 7-bit ASCII, short lines."""
+"""Prints the shape of the agreement text as built (resources/agreement.txt in the build
+folder, given as the argument) and fails when it is not the one the setup launcher's text box
+is laid out for: CR LF after every line, 7-bit ASCII, short lines."""
 import sys
 from pathlib import Path
 
@@ -11,7 +12,7 @@ BYTES_TOLERANCE = 0.02
 
 
 def main():
-    data = (Path(__file__).resolve().parent / "agreement.txt").read_bytes()
+    data = Path(sys.argv[1]).read_bytes()
     lines = data.split(b"\r\n")
     unterminated = lines.pop()
     counts = {

@@ -180,6 +180,12 @@ TEST_F(AgreementWindow, ShowsTheWholeAgreementWrappedFromItsFirstLine)
     EXPECT_EQ(colours.color(QPalette::Base), QColor(Qt::white));
 }
 
+TEST_F(AgreementWindow, ClosesWithTheMakersWebAddressAsBuilt)
+{
+    EXPECT_TRUE(form.txtAgree->toPlainText().endsWith(
+        QStringLiteral("\n\nWebsite:\t" WRENFOLD_SITE "\n")));
+}
+
 TEST_F(AgreementWindow, TabMovesFromTheTextToIAgreeToIDoNotAgree)
 {
     const QWidget *expected[] = {form.Command1, form.Command2, form.txtAgree};
