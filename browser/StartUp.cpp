@@ -1,6 +1,7 @@
 #include "browser/StartUp.h"
 
 #include "browser/frmSplash.h"
+#include "platform/HeapWarmUp.h"
 #include "platform/StandardIcons.h"
 #include "platform/SystemError.h"
 
@@ -8,6 +9,7 @@
 
 bool StartUp()
 {
+    platform::keepHeapMapped();
     platform::cacheStandardIcons();
     try {
         frmSplash::instance();

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/CommonControls.h"
 #include "platform/Files.h"
+#include "platform/HeapWarmUp.h"
 #include "platform/ScreenCentre.h"
 #include "platform/Twips.h"
 #include "platform/WebBrowser.h"
@@ -55,9 +56,10 @@ void frmSplash::Form_Load()
     lblStatus->adjustSize();
     Module1::LoadEngineLists();
     // The web engine starts within the pause, which has the time, and not at the first search;
-    // the new status is on screen before it holds the events up.
+    // so does the heap's growth. The new status is on screen before they hold the events up.
     lblStatus->repaint();
     QTimer::singleShot(0, this, &platform::WebBrowser::sharedProfile);
+    new platform::HeapWarmUp(this); // goes with this window, done or not
     Pause(1);
     frmMain::instance().show(); // its load handler unloads this window: touch nothing after
 }
