@@ -103,11 +103,8 @@ TEST_F(PopUpWindows, EachOpensOnTheDesktopTitledByItsPageAndTakesTheFocus)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         frmResult *form = openOn(c.page);
-        if (c.clickTheLink) {
-            QWidget *surface = form->WebBrowser1->focusProxy();
-            ASSERT_TRUE(surface);
-            QTest::mouseClick(surface, Qt::LeftButton, {}, surface->rect().center());
-        }
+        if (c.clickTheLink)
+            testsupport::clickPage(form->WebBrowser1);
         ASSERT_TRUE(waitForPopUps(1));
         platform::WebBrowser *popUp = popUpWindows().front();
 

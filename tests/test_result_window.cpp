@@ -274,10 +274,8 @@ TEST_F(ResultWindow, RefusesAtTheLargestCountAndShowsItAgain)
 TEST_F(ResultWindow, RefusesALinkToANewWindowThatTheUserClicks)
 {
     frmResult *form = openOn("/link-to-new-window");
-    QWidget *surface = form->WebBrowser1->focusProxy();
-    ASSERT_TRUE(surface);
 
-    QTest::mouseClick(surface, Qt::LeftButton, {}, surface->rect().center());
+    testsupport::clickPage(form->WebBrowser1);
 
     ASSERT_TRUE(waitForLabel("Flickguarded: 1")) << flickguardLabel().toStdString();
     EXPECT_EQ(Module1::BlockedPopupCount, 1);

@@ -21,7 +21,9 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 
 namespace testsupport {
 
@@ -66,6 +68,18 @@ frmResult *openResultWindowOn(const QString &url)
     form->Show();
     EXPECT_TRUE(navigated(form->WebBrowser1, url)) << url.toStdString();
     return form;
+}
+
+void clickPage(platform::WebBrowser *browser)
+{
+    // two animation frames on, the first has reached the screen
+    browser->page()->runJavaScript(QStringLiteral(
+        "requestAnimationFrame(() => requestAnimationFrame(() => document.title = 'drawn'))"));
+    ASSERT_TRUE(waitFor([browser] { return browser->title() == QLatin1String("drawn"); }))
+        << "the page never drew itself";
+    QWidget *surface = browser->focusProxy();
+    ASSERT_TRUE(surface);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, surface->rect().center());
 }
 
 std::vector<platform::WebBrowser *> popUpWindows()

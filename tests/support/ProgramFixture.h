@@ -51,6 +51,10 @@ bool navigated(platform::WebBrowser *browser, const QString &url);
 // A new result window, shown in the main window, whose page has loaded from the address.
 frmResult *openResultWindowOn(const QString &url);
 
+// Clicks the middle of the page as the user would, once the page has drawn itself: a click
+// that comes before can go unseen.
+void clickPage(platform::WebBrowser *browser);
+
 // The browser windows that pages opened on their own, outside the main window.
 std::vector<platform::WebBrowser *> popUpWindows();
 
