@@ -22,6 +22,7 @@ public:
     explicit HeapWarmUp(QObject *parent);
     ~HeapWarmUp() override;
 
+    // Only the tests ask: the program lets the warm-up run until its owner goes.
     bool finished() const;
 
 private:
