@@ -1,7 +1,6 @@
 #include "platform/PopUpWindow.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -14,8 +13,6 @@ PopUpWindow::PopUpWindow(const QScreen *screen)
     setAttribute(Qt::WA_QuitOnClose, false);
     // A web view asks for no size of its own, and X does not map a window of none: the page
     // then never shows. Two thirds of the screen is what Qt gives a new window by default.
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
     if (screen)
         resize(screen->availableSize() * 2 / 3);
     connect(this, &QWebEngineView::titleChanged, this, &QWidget::setWindowTitle);

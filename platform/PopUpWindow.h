@@ -13,7 +13,8 @@ class PopUpWindow : public WebBrowser {
     Q_OBJECT
 
 public:
-    // Sized for the screen of the window that opened it.
+    // Sized for the screen of the window that opened it, which a widget always has while
+    // the desktop has one.
     explicit PopUpWindow(const QScreen *screen);
 
 private:
